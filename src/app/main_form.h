@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+#include "app/app_hooks.h"
+#include "app/table_state.h"
+
+class QLabel;
+
+namespace heming {
+
+// The table window: hosts the table surface Pic1 and every control on it.
+class MainForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  MainForm(TableState& state, AppHooks& hooks, QWidget* parent = nullptr);
+
+  QWidget* Pic1() const { return pic1_; }
+
+ private:
+  TableState& state_;
+  AppHooks& hooks_;
+  QWidget* pic1_;
+};
+
+}  // namespace heming

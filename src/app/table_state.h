@@ -1,0 +1,146 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "net/rings.h"
+#include "net/tick_tasks.h"
+#include "net/traffic_log.h"
+#include "rules/card_code.h"
+
+namespace heming {
+
+inline constexpr int kSeats = 4;
+inline constexpr int kSeatCards = 8;
+inline constexpr std::int16_t kNobody = 5;  // DeclarerPos / CounterDeclarerPos: no one
+
+// A server seat named by one bit (1, 2, 4, 8); 0 = not assigned yet.
+using SeatMask = std::uint8_t;
+
+// 0..3 for masks 1, 2, 4, 8: how often the mask halves while above 1. Several bits
+// give the highest one; 0 gives 0.
+std::uint8_t SeatIndex(std::uint16_t mask);
+
+struct SeatBlock {
+  std::u16string AccountId;
+  std::uint8_t SeatMask = 0;
+  std::int16_t PlayAreaX = 0;
+  std::int16_t PlayAreaY = 0;
+  std::array<HandEntry, kSeatCards> Cards{};
+  std::int16_t CardCount = 0;
+  std::int16_t FinishPlace = 0;  // 1..3 once finished; 4 = still playing (set by the reset)
+};
+
+struct PlayerRecord {
+  std::u16string NickName;
+  std::u16string AvatarCode;
+  std::uint8_t Sex = 0;
+  std::u16string Region;
+  double Points = 0;
+  double Credit = 0;
+  double Coins = 0;
+  std::u16string LevelTitle;
+  std::int32_t LoginCount = 0;
+  std::int32_t DisconnectCount = 0;
+  std::int32_t WinCount = 0;
+  std::int32_t LossCount = 0;
+  std::u16string Tag;
+  std::u16string VoicePack;
+  std::u16string VoiceVariant;
+  std::uint8_t VoiceKind = 0;
+};
+
+// The client's one picture of the table. A single instance, owned by the
+// application and handed to every routine that reads or changes it.
+struct TableState {
+  // Seats, indexed by table position (0 = own seat, then left, across, right).
+  std::array<SeatBlock, kSeats> SeatBlocks{};
+  std::array<PlayerRecord, kSeats> Players{};
+  std::int16_t SeatedCount = 0;
+  std::int16_t PlayerInfoCount = 0;
+
+  // Connection.
+  bool Online = false;
+  bool Reconnected = false;
+  bool Connecting = false;
+  std::array<std::uint8_t, 2> EchoBytes{};
+  std::int32_t IdleTicks = 0;
+
+  // Game phase.
+  bool InGame = false;
+  bool TableResetDone = false;
+  bool ContinuePressed = false;
+  bool IsSpectator = false;
+
+  // Turn.
+  bool MyTurn = false;
+  bool MustPlay = false;
+  bool MustLeadHeart7 = false;
+  std::int16_t TurnNoticeCount = 0;
+  bool TurnActive = false;
+
+  // Declarations.
+  bool DeclarePhase = false;
+  std::int16_t DeclarerPos = kNobody;
+  std::int16_t CounterDeclarerPos = kNobody;
+  std::int16_t DeclareDefault = 0;
+
+  // Countdowns, in whole seconds.
+  std::int16_t CountdownSeconds = 0;
+  std::int16_t TurnSeconds = 0;
+  std::int16_t DeclareSeconds = 0;
+  std::int16_t DeclareTicks = 0;
+
+  // Hide key.
+  bool HideKeyUsed = false;
+  bool HiddenMode = false;
+  bool HiddenFastTimer = false;
+  std::int16_t TimeoutLimit = 0;
+  std::int16_t TimeoutCount = 0;
+
+  // Display.
+  float ScaleX = 1.0f;
+  float ScaleY = 1.0f;
+  std::u16string AdvertUrl;
+
+  // Chat.
+  std::u16string ChatOutText;
+  std::int16_t ChatTarget = 0;
+  std::int16_t BlinkCount = 0;
+
+  // Toolbar click latches; only entry 2 (continue) is read.
+  std::array<bool, 9> ToolbarLatch{};
+
+  // Per-game values kept by the game display and settlement; the resets clear them.
+  std::array<std::int32_t, kSeats> ResultValues{};  // settlement, per position
+  std::int16_t FinishedCount = 0;                   // places handed out this game
+  std::int16_t DealSlotBase = 0;                    // first picture slot of the deal
+
+  // Transport: the packet rings, the proxy handshake buffer and the tick tasks.
+  ::heming::SendRing SendRing;
+  ::heming::ReceiveRing ReceiveRing;
+  ::heming::ProxyBuffer ProxyBuffer;
+  bool PacketPhase = false;  // received bytes belong to the game, not the proxy
+  ::heming::TickTasks Tasks;
+  ::heming::TrafficLog TrafficLog;
+};
+
+// Table position of a seat relative to the own seat (SeatBlocks(0).SeatMask).
+std::int16_t RelativePosition(const TableState& state, std::uint8_t mask);
+
+// The reset between games: card slots and counts, results, the game flags.
+void ResetSeatState(TableState& state);
+
+// The same without the deal slot, and both packet rings emptied (queued and
+// half-received packets are discarded).
+void ResetSeatStateFull(TableState& state);
+
+// Empties one position when its player leaves; the mask, tag and voice fields stay
+// until the next player-info message for the position.
+void ClearPlayer(TableState& state, int position);
+
+// Blocks the thread without processing window events.
+void SleepSeconds(float seconds);
+
+}  // namespace heming
