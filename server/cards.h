@@ -29,11 +29,16 @@ constexpr std::uint8_t SeatMaskOf(int seat) { return static_cast<std::uint8_t>(1
 // The index of a one-hot mask, or -1 for anything else.
 constexpr int SeatOfMask(std::uint8_t mask) {
   switch (mask) {
-    case 1: return 0;
-    case 2: return 1;
-    case 4: return 2;
-    case 8: return 3;
-    default: return -1;
+    case 1:
+      return 0;
+    case 2:
+      return 1;
+    case 4:
+      return 2;
+    case 8:
+      return 3;
+    default:
+      return -1;
   }
 }
 

@@ -102,8 +102,8 @@ Verdict Game::Play(int seat, std::span<const std::uint8_t> wire_ids) {
   std::vector<CardCode> chosen;
   std::vector<CardCode>& hand = hands_[seat];
   for (std::uint8_t id : wire_ids) {
-    const auto held = std::find_if(hand.begin(), hand.end(),
-                                   [id](CardCode c) { return WireIdOf(c) == id; });
+    const auto held =
+        std::find_if(hand.begin(), hand.end(), [id](CardCode c) { return WireIdOf(c) == id; });
     if (held == hand.end()) return Verdict::kRefused;
     if (std::find(chosen.begin(), chosen.end(), *held) != chosen.end()) return Verdict::kRefused;
     chosen.push_back(*held);
@@ -204,8 +204,7 @@ void Game::Finish(int actor, std::vector<CardCode> cards) {
 
 void Game::ActForDue() {
   if (phase_ == Phase::kDeclare || phase_ == Phase::kCounterDeclare) {
-    const std::uint8_t decline =
-        phase_ == Phase::kDeclare ? kNoDeclaration : kNoCounterDeclaration;
+    const std::uint8_t decline = phase_ == Phase::kDeclare ? kNoDeclaration : kNoCounterDeclaration;
     for (int s = 0; s < kSeats && phase_ != Phase::kPlay; ++s) {
       if (AwaitsDeclaration(s)) Declare(s, decline);
     }

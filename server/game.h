@@ -25,8 +25,8 @@ enum DeclarationChoice : std::uint8_t {
 
 // Turn-notice sub-codes (byte 15 of command 6).
 enum TurnSubCode : std::uint8_t {
-  kSubLead = 1,         // a new trick; the next seat must play
-  kSubFollow = 2,       // the next seat plays or passes
+  kSubLead = 1,           // a new trick; the next seat must play
+  kSubFollow = 2,         // the next seat plays or passes
   kSubLeadForWinner = 9,  // a new trick opened for a winner who has finished
   kSubGameOver = 10,
 };

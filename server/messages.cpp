@@ -170,9 +170,7 @@ Packet Settlement(std::uint8_t seat_mask, const SeatResult& result, std::uint32_
   p[24] = seat_mask;
   p[60] = static_cast<std::uint8_t>(result.place);
   p[62] = result.total > 0 ? 1 : result.total < 0 ? 2 : 0;
-  const auto magnitude = [](std::int64_t v) {
-    return static_cast<std::uint64_t>(v < 0 ? -v : v);
-  };
+  const auto magnitude = [](std::int64_t v) { return static_cast<std::uint64_t>(v < 0 ? -v : v); };
   PutMagnitude56(p, 63, magnitude(result.total));
   PutMagnitude56(p, 71, magnitude(result.final_amount));
   p[79] = static_cast<std::uint8_t>(std::clamp(level, 1, 40));

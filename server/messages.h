@@ -47,8 +47,7 @@ Packet Deal(std::uint8_t receiver_mask, std::uint8_t declare_seconds,
 Packet DeclarationNotice(std::uint8_t seat_mask, std::uint8_t kind, std::uint8_t seconds);
 // The turn notice; with `with_cards` false the repeat form (byte 17 = 0, no cards).
 Packet TurnNoticePacket(const TurnNotice& notice, std::uint8_t turn_seconds, bool with_cards);
-Packet Settlement(std::uint8_t seat_mask, const SeatResult& result, std::uint32_t stake,
-                  int level);
+Packet Settlement(std::uint8_t seat_mask, const SeatResult& result, std::uint32_t stake, int level);
 // A chat packet relayed from a seat: voice fields, addressee and text kept.
 Packet RelayedChat(const Packet& from_client, std::uint8_t sender_mask);
 

@@ -8,9 +8,9 @@
 namespace heming::server {
 
 struct Profile {
-  std::string account;      // single-byte text
+  std::string account;  // single-byte text
   std::u16string nickname;
-  std::string avatar;       // "m1".."m9", "w1".."w9"
+  std::string avatar;  // "m1".."m9", "w1".."w9"
   std::uint8_t sex = 1;
   std::u16string region;
   std::uint64_t points = 0;

@@ -55,8 +55,8 @@ bool ValidAccount(const std::string& account) {
 GameServer::GameServer(ServerOptions options, LogSink log)
     : options_(std::move(options)), log_(std::move(log)) {
   clock_.start();
-  const std::uint64_t seed = options_.seed.value_or(
-      static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()));
+  const std::uint64_t seed =
+      options_.seed.value_or(static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()));
   for (int t = 0; t < options_.tables; ++t) {
     tables_.push_back(std::make_unique<Table>(t + 1, options_, profiles_, *this,
                                               seed + 0x9E3779B97F4A7C15ull * (t + 1)));
@@ -183,8 +183,8 @@ void GameServer::OnPacket(Client& client, const Packet& packet) {
   if (client.table < 0) return;
   Table& table = *tables_[client.table];
   if (client.seat < 0) {
-    if (command != kCmdKeepAlive) Log(Describe(client) + ": watcher sent command " +
-                                      std::to_string(command) + ", ignored");
+    if (command != kCmdKeepAlive)
+      Log(Describe(client) + ": watcher sent command " + std::to_string(command) + ", ignored");
     return;
   }
   static constexpr std::uint8_t kKnown[] = {kCmdDeclaration, kCmdPlay, kCmdDeparture, kCmdChat,

@@ -121,9 +121,8 @@ void Table::SendToAll(const Packet& packet) {
 }
 
 bool Table::HasAudience() const {
-  return !watchers_.empty() || std::any_of(seats_.begin(), seats_.end(), [](const Seat& s) {
-           return s.client != kNoClient;
-         });
+  return !watchers_.empty() || std::any_of(seats_.begin(), seats_.end(),
+                                           [](const Seat& s) { return s.client != kNoClient; });
 }
 
 void Table::MaybeStart() {
@@ -175,8 +174,7 @@ void Table::OnDeal(int seat, std::span<const CardCode> hand) {
 void Table::OnDeclaration(int seat, DeclarationChoice kind) {
   ++stage_serial_;
   if (!HasAudience()) return;
-  const auto seconds =
-      static_cast<std::uint8_t>(kind == kDeclare ? options_.declare_seconds : 0);
+  const auto seconds = static_cast<std::uint8_t>(kind == kDeclare ? options_.declare_seconds : 0);
   SendToAll(DeclarationNotice(SeatMaskOf(seat), kind, seconds));
 }
 
@@ -231,7 +229,8 @@ void Table::Schedule() {
   } else {
     seconds = options_.declare_seconds;
     for (int s = 0; s < kSeats; ++s) {
-      if (game_.AwaitsDeclaration(s)) (seats_[s].kind == SeatKind::kBot ? bot_due : human_due) = true;
+      if (game_.AwaitsDeclaration(s))
+        (seats_[s].kind == SeatKind::kBot ? bot_due : human_due) = true;
     }
   }
   if (bot_due) {
