@@ -80,6 +80,11 @@ struct TableState {
   std::int16_t TurnNoticeCount = 0;
   bool TurnActive = false;
 
+  // Card rules: the play to beat, the last combination check, where the lead hint starts.
+  ::heming::LastPlay LastPlay;
+  ::heming::CheckedPlay CheckedPlay;
+  std::int16_t HintCursor = 0;
+
   // Declarations.
   bool DeclarePhase = false;
   std::int16_t DeclarerPos = kNobody;
