@@ -34,11 +34,14 @@ class RulesPropertyTest : public ::testing::Test {
   // the deck stays in `rest`.
   std::vector<CardCode> DealHand(int size) {
     rest = FullDeck();
-    // Thin out the low ranks on some deals so that high groups and jokers meet often.
+    // Leave out the low ranks on half the deals so that groups form more often.
     if (rng() % 2 == 0) {
       std::erase_if(rest, [](CardCode card) { return CardRank(card) < 7; });
     }
     std::shuffle(rest.begin(), rest.end(), rng);
+    // Deal both jokers on a third of the hands: the joker rules need them together.
+    if (rng() % 3 == 0)
+      std::stable_partition(rest.begin(), rest.end(), [](CardCode card) { return !IsWild(card); });
     std::vector<CardCode> hand(rest.end() - size, rest.end());
     rest.resize(rest.size() - size);
     SortHand(hand);
@@ -74,7 +77,7 @@ void ForEachSubset(const std::vector<CardCode>& hand, int size, Visit visit) {
 }
 
 TEST_F(RulesPropertyTest, FollowProposalsArePlayableAndNothingSearchedIsMissed) {
-  for (int round = 0; round < 4000; ++round) {
+  for (int round = 0; round < 4000 && !HasFailure(); ++round) {
     const auto hand = DealHand(1 + round % 8);
     const LastPlay last = RandomLastPlay();
     const auto proposal = ProposeFollow(hand, last);
