@@ -98,13 +98,16 @@ std::optional<HintProposal> ProposeGroup(const RankTable& table, int hand_size, 
   return std::nullopt;
 }
 
-std::array<CardCode, kSeatCards> OwnCodes(const TableState& state, int& count) {
+// The codes of the cards the own seat holds, in hand order.
+struct OwnCodes {
+  explicit OwnCodes(const TableState& state) {
+    for (const HandEntry& entry : OwnHand(state)) codes[count++] = entry.Code;
+  }
+  std::span<const CardCode> View() const { return {codes.data(), static_cast<std::size_t>(count)}; }
+
   std::array<CardCode, kSeatCards> codes{};
-  const auto hand = OwnHand(state);
-  count = static_cast<int>(hand.size());
-  for (int i = 0; i < count; ++i) codes[i] = hand[i].Code;
-  return codes;
-}
+  int count = 0;
+};
 
 void Raise(const TableState& state, CardSelection& selection, const HintProposal& proposal) {
   for (int k = 0; k < proposal.Count; ++k) {
@@ -155,17 +158,13 @@ std::vector<CardCode> ProposalCards(std::span<const CardCode> hand, const HintPr
 }
 
 void HintLead(TableState& state, CardSelection& selection) {
-  int count = 0;
-  const auto codes = OwnCodes(state, count);
-  const LeadHint hint = ProposeLead(std::span(codes.data(), count), state.HintCursor);
+  const LeadHint hint = ProposeLead(OwnCodes(state).View(), state.HintCursor);
   Raise(state, selection, hint.Cards);
   state.HintCursor = static_cast<std::int16_t>(hint.NextCursor);
 }
 
 void HintFollow(TableState& state, CardSelection& selection, TurnActions& actions) {
-  int count = 0;
-  const auto codes = OwnCodes(state, count);
-  if (const auto proposal = ProposeFollow(std::span(codes.data(), count), state.LastPlay)) {
+  if (const auto proposal = ProposeFollow(OwnCodes(state).View(), state.LastPlay)) {
     Raise(state, selection, *proposal);
   } else {
     AutoPass(state, actions);

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "app/table_state.h"
 #include "rules/card_code.h"
