@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "net/transport.h"
+#include "rules/card_code.h"
 
 namespace heming {
 
@@ -21,8 +22,6 @@ constexpr int kChatPicture = 2;
 constexpr int kChatBlinkPicture = 3;
 constexpr int kReadyPressedPicture = 6;
 constexpr int kConnected = 7;
-constexpr int kHeartsSuit = 4;
-constexpr int kSevenRank = 7;
 constexpr int kAutoPlayLookBack = 4;
 constexpr int kTableSlots = 10;
 constexpr std::uint8_t kPassSubCommand = 1;
@@ -236,8 +235,7 @@ std::int16_t AutoPlaySlot(const TableState& state) {
   if (count == 0) return -1;
   if (state.MustLeadHeart7) {
     for (int k = count - 1; k >= 0 && k >= count - kAutoPlayLookBack; --k) {
-      const CardCode code = own.Cards[k].Code;
-      if (code % 16 == kHeartsSuit && (code / 256) % 256 == kSevenRank) return own.Cards[k].Slot;
+      if (IsHeart7(own.Cards[k].Code)) return own.Cards[k].Slot;
     }
     return -1;
   }

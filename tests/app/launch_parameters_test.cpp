@@ -60,7 +60,9 @@ TEST(LaunchLineTest, RefusedLines) {
   for (const Case& c : cases) {
     const auto r = ParseLaunchLine(c.line);
     EXPECT_EQ(r.Status, c.status) << "case " << (&c - cases);
-    if (c.status == LaunchLineStatus::kInvalid) EXPECT_FALSE(r.Error.empty());
+    if (c.status == LaunchLineStatus::kInvalid) {
+      EXPECT_FALSE(r.Error.empty());
+    }
   }
 }
 
