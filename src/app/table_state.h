@@ -10,6 +10,7 @@
 #include "net/tick_tasks.h"
 #include "net/traffic_log.h"
 #include "rules/card_code.h"
+#include "table/picture_tables.h"
 
 namespace heming {
 
@@ -112,6 +113,7 @@ struct TableState {
   float ScaleX = 1.0f;
   float ScaleY = 1.0f;
   std::u16string AdvertUrl;
+  PictureTables Pictures;  // built once at start-up for ScaleX
 
   // Chat.
   std::u16string ChatOutText;
