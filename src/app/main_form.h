@@ -4,6 +4,7 @@
 
 #include "app/app_hooks.h"
 #include "app/table_state.h"
+#include "shell/table_controls.h"
 
 class QLabel;
 
@@ -17,11 +18,17 @@ class MainForm : public QWidget {
   MainForm(TableState& state, AppHooks& hooks, QWidget* parent = nullptr);
 
   QWidget* Pic1() const { return pic1_; }
+  TableControls& Controls() { return controls_; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   TableState& state_;
   AppHooks& hooks_;
   QWidget* pic1_;
+  TableControls controls_;
 };
 
 }  // namespace heming
