@@ -15,6 +15,8 @@ constexpr int kDesignHeight = 768;
 
 MainForm::MainForm(TableState& state, AppHooks& hooks, QWidget* parent)
     : QWidget(parent), state_(state), hooks_(hooks), pic1_(new QWidget(this)) {
+  timer_bong_.setInterval(50);
+  timer_keep_alive_.setInterval(5000);
   setWindowTitle(QStringLiteral("鹤鸣牌局"));
   resize(kDesignWidth, kDesignHeight);
   pic1_->setObjectName(QStringLiteral("Pic1"));

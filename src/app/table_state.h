@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/launch_parameters.h"
+#include "net/packet.h"
 #include "net/rings.h"
 #include "net/tick_tasks.h"
 #include "net/traffic_log.h"
@@ -83,6 +85,7 @@ struct TableState {
 
   // Turn.
   bool MyTurn = false;
+  bool TurnActed = false;  // the player acted on the current turn
   bool MustPlay = false;
   bool MustLeadHeart7 = false;
   std::int16_t TurnNoticeCount = 0;
@@ -93,6 +96,7 @@ struct TableState {
   std::int16_t DeclarerPos = kNobody;
   std::int16_t CounterDeclarerPos = kNobody;
   std::int16_t DeclareDefault = 0;
+  bool DeclareFirstPass = false;
 
   // Countdowns, in whole seconds.
   std::int16_t CountdownSeconds = 0;
@@ -141,6 +145,11 @@ struct TableState {
   std::int16_t ServerTurnSeconds = 0;          // turn time as the server last sent it
   std::int16_t ReconnectAttempts = 0;
   std::int16_t ReconnectCountdown = 0;
+
+  // Connection data from the lobby's command line, and the login packet built from
+  // it once; it is sent again after a proxy handshake or a reconnect.
+  LaunchParameters Launch;
+  Packet LoginPacket;
 
   // Transport: the packet rings, the proxy handshake buffer and the tick tasks.
   ::heming::SendRing SendRing;

@@ -38,7 +38,17 @@ void ArrangeSurface(const TableState& state, TableControls& c) {
   if (reduced) {
     const QPixmap background = c.Pic2->pixmap();
     if (!background.isNull()) PaintSurface(c.Pic1, background);
+    // Behind the other picture boxes of the window, but never behind the frame's
+    // captions and buttons, which only show where the surface leaves room.
     c.Pic1->lower();
+    for (QWidget* chrome : {static_cast<QWidget*>(c.ImgIcon), static_cast<QWidget*>(c.lcaption),
+                            static_cast<QWidget*>(c.LbMove), static_cast<QWidget*>(c.Skin)}) {
+      chrome->stackUnder(c.Pic1);
+    }
+    for (int i = 0; i < 4; ++i) {
+      c.ImgClose[i]->stackUnder(c.Pic1);
+      c.ImgMin[i]->stackUnder(c.Pic1);
+    }
     for (QListWidget* list : c.Sysmsg) SetPointSize(list, 8);
   }
   const BannerLayout banners = ComputeBanners(state.ScaleX, state.ScaleY, c.Pic1->height());

@@ -3,6 +3,7 @@
 #include "app/app_hooks.h"
 #include "app/main_form.h"
 #include "app/table_state.h"
+#include "app/window_geometry.h"
 #include "shell/table_layout.h"
 
 namespace heming {
@@ -16,10 +17,12 @@ struct LaidOutTable {
   TableControls& c = form.Controls();
 
   LaidOutTable(int screen_width, int screen_height) {
-    const bool reduced = screen_width < 1024 || screen_height < 768;
-    state.ScaleX = state.ScaleY = reduced ? 0.78125f : 1.0f;
-    form.resize(screen_width, screen_height);
-    form.Pic1()->setGeometry(0, 0, screen_width, screen_height);
+    const WindowGeometry geometry = ComputeWindowGeometry(screen_width, screen_height);
+    state.ScaleX = state.ScaleY = geometry.Scale;
+    form.resize(geometry.WindowTwips.Width / kTwipsPerPixel,
+                geometry.WindowTwips.Height / kTwipsPerPixel);
+    form.Pic1()->setGeometry(geometry.Pic1.Left, geometry.Pic1.Top, geometry.Pic1.Width,
+                             geometry.Pic1.Height);
     ArrangeSurface(state, c);
     LayoutSeats(state, c);
     form.show();

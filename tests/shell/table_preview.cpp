@@ -11,6 +11,7 @@
 #include "app/app_hooks.h"
 #include "app/main_form.h"
 #include "app/table_state.h"
+#include "app/window_geometry.h"
 #include "shell/table_layout.h"
 #include "shell/table_reset.h"
 
@@ -108,10 +109,13 @@ int main(int argc, char** argv) {
   AppHooks hooks = AppHooks::Plain();
   MainForm form(state, hooks);
   TableControls& c = form.Controls();
-  state.ScaleX = state.ScaleY = (width < 1024 || height < 768) ? 0.78125f : 1.0f;
-  form.resize(width, height);
+  const WindowGeometry geometry = ComputeWindowGeometry(width, height);
+  state.ScaleX = state.ScaleY = geometry.Scale;
+  form.resize(geometry.WindowTwips.Width / kTwipsPerPixel,
+              geometry.WindowTwips.Height / kTwipsPerPixel);
   form.move(0, 0);
-  form.Pic1()->setGeometry(0, 0, width, height);
+  form.Pic1()->setGeometry(geometry.Pic1.Left, geometry.Pic1.Top, geometry.Pic1.Width,
+                           geometry.Pic1.Height);
   ArrangeSurface(state, c);
   LayoutSeats(state, c);
   form.show();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <string>
 #include <vector>
 
 #include "table_fixture.h"
@@ -175,7 +176,11 @@ TEST_P(TableResetAtBothScales, ClearsAGameAndRunningItTwiceEqualsOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScales, TableResetAtBothScales,
-                         ::testing::Values(QSize(1024, 768), QSize(800, 600)));
+                         ::testing::Values(QSize(1024, 768), QSize(800, 600)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                           return "Screen" + std::to_string(info.param.width()) + "x" +
+                                  std::to_string(info.param.height());
+                         });
 
 TEST(TableResetTest, ReducedTablePlayAreasHandRowAndCardSize) {
   LaidOutTable t(800, 600);
