@@ -144,7 +144,7 @@ void Table::TryDeal() {
     Profile& profile = profiles_.Get(seats_[s].account);
     if (profile.coins >= static_cast<std::uint64_t>(largest)) continue;
     if (seats_[s].kind == SeatKind::kBot) {
-      profile.coins = kDefaultCoins;
+      profile.coins = std::max<std::uint64_t>(kDefaultCoins, 10 * largest);
     } else {
       short_seats |= SeatMaskOf(s);
     }

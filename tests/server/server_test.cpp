@@ -384,6 +384,39 @@ TEST_F(ServerTest, ComputerTableSettlesWhileGarbageArrivesElsewhere) {
   EXPECT_GE(server->games_finished(), 1u);
 }
 
+TEST_F(ServerTest, ACoinShortageBreaksUpTheTable) {
+  ServerOptions o = FastOptions(3);
+  o.stake = 20000;  // the largest loss, 180000, is more than a new player's coins
+  Start(o);
+  auto c = Login("poor");
+  const std::optional<Packet> shortage = c->Next(16);
+  ASSERT_TRUE(shortage);
+  EXPECT_EQ((*shortage)[15], 3);
+  EXPECT_EQ((*shortage)[6], 15 - 1);
+  EXPECT_TRUE(c->WaitDisconnected());
+}
+
+TEST_F(ServerTest, LeavingDuringAGameEndsItForEveryone) {
+  Start(FastOptions(2));
+  auto a = Login("amy");
+  auto b = Login("ben");
+  ASSERT_TRUE(a->Next(1));
+  ASSERT_TRUE(b->Next(1));
+  Packet leave = MakePacket(16);
+  leave[6] = a->mask;
+  a->Send(leave);
+  for (TestClient* c : {a.get(), b.get()}) {
+    const std::optional<Packet> departure = c->Next(16);
+    ASSERT_TRUE(departure);
+    EXPECT_EQ((*departure)[15], 1);
+    EXPECT_EQ((*departure)[6], 15 - a->mask);
+  }
+  EXPECT_TRUE(a->WaitDisconnected());
+  // The seat is free again: the next login takes it.
+  auto c = Login("cat");
+  EXPECT_EQ(c->mask, a->mask);
+}
+
 TEST_F(ServerTest, WrongKeyIsRefusedWithCode3) {
   QTemporaryFile keys;
   ASSERT_TRUE(keys.open());
