@@ -1,9 +1,7 @@
 #include "server/server.h"
 
 #include <QDateTime>
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <algorithm>
 #include <iostream>
 
 #include "server/messages.h"
@@ -14,7 +12,7 @@ namespace {
 
 constexpr qint64 kIdleLimitMs = 10 * 60 * 1000;
 constexpr int kRefusedLimit = 200;
-constexpr qint64 kWriteBacklogLimit = 1 << 20;
+constexpr std::size_t kWriteBacklogLimit = 1 << 20;
 
 // Text from a client, fit for one log line: printable ASCII kept, anything else escaped.
 std::string Printable(std::span<const std::uint8_t> bytes) {
@@ -53,7 +51,13 @@ bool ValidAccount(const std::string& account) {
 }  // namespace
 
 GameServer::GameServer(ServerOptions options, LogSink log)
-    : options_(std::move(options)), log_(std::move(log)) {
+    : options_(std::move(options)),
+      log_(std::move(log)),
+      sockets_(SocketSet::Events{[this](ClientId id) { OnAccepted(id); },
+                                 [this](ClientId id, const std::uint8_t* bytes, std::size_t size) {
+                                   OnData(id, bytes, size);
+                                 },
+                                 [this](ClientId id) { OnDisconnected(id); }}) {
   clock_.start();
   const std::uint64_t seed =
       options_.seed.value_or(static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()));
@@ -66,34 +70,13 @@ GameServer::GameServer(ServerOptions options, LogSink log)
   housekeeping_.start();
 }
 
-GameServer::~GameServer() {
-  for (auto& [id, client] : clients_) {
-    client.socket->disconnect(this);
-    client.socket->abort();
-    client.socket->deleteLater();
-  }
-}
+GameServer::~GameServer() = default;
 
 bool GameServer::Listen(std::string& error) {
-  listener_ = new QTcpServer(this);
-  listener_->setMaxPendingConnections(256);
-  QHostAddress address;
-  if (options_.host == "localhost") {
-    address = QHostAddress::LocalHost;
-  } else if (!address.setAddress(QString::fromStdString(options_.host))) {
-    error = "cannot listen on '" + options_.host + "': not an IP address";
-    return false;
-  }
-  if (!listener_->listen(address, options_.port)) {
-    error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port) + ": " +
-            listener_->errorString().toStdString();
-    return false;
-  }
-  connect(listener_, &QTcpServer::newConnection, this, [this] { OnNewConnection(); });
-  return true;
+  return sockets_.Listen(options_.host, options_.port, error);
 }
 
-std::uint16_t GameServer::port() const { return listener_ ? listener_->serverPort() : 0; }
+std::uint16_t GameServer::port() const { return sockets_.port(); }
 
 void GameServer::Log(const std::string& line) {
   if (log_) {
@@ -118,49 +101,34 @@ std::string GameServer::Describe(const Client& client) const {
   return text;
 }
 
-void GameServer::OnNewConnection() {
-  while (QTcpSocket* socket = listener_->nextPendingConnection()) {
-    if (shutting_down_ || clients_.size() >= static_cast<std::size_t>(options_.max_clients)) {
-      Log("connection refused: " + std::to_string(clients_.size()) + " clients open");
-      socket->abort();
-      socket->deleteLater();
-      continue;
-    }
-    const ClientId id = next_id_++;
-    Client& client = clients_[id];
-    client.id = id;
-    client.socket = socket;
-    client.last_heard_ms = clock_.elapsed();
-    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    connect(socket, &QTcpSocket::readyRead, this, [this, id] { OnReadyRead(id); });
-    connect(socket, &QTcpSocket::disconnected, this, [this, id] { OnDisconnected(id); });
+void GameServer::OnAccepted(ClientId id) {
+  if (shutting_down_ || clients_.size() >= static_cast<std::size_t>(options_.max_clients)) {
+    Log("connection refused: " + std::to_string(clients_.size()) + " clients open");
+    sockets_.Abort(id);
+    return;
   }
+  Client& client = clients_[id];
+  client.id = id;
+  client.last_heard_ms = clock_.elapsed();
 }
 
-void GameServer::OnReadyRead(ClientId id) {
+void GameServer::OnData(ClientId id, const std::uint8_t* bytes, std::size_t size) {
   Client* client = Find(id);
   if (!client) return;
   client->last_heard_ms = clock_.elapsed();
-  std::uint8_t buffer[Packet::kSize * 16];
-  for (;;) {
-    // Bytes are taken frame by frame, so a flood never piles up here.
-    const qint64 n = client->socket->read(reinterpret_cast<char*>(buffer), sizeof buffer);
-    if (n <= 0) return;
-    std::size_t at = 0;
-    while (at < static_cast<std::size_t>(n)) {
-      const std::size_t take =
-          std::min(Packet::kSize - client->partial.size(), static_cast<std::size_t>(n) - at);
-      client->partial.insert(client->partial.end(), buffer + at, buffer + at + take);
-      at += take;
-      if (client->partial.size() < Packet::kSize) continue;
-      Packet packet;
-      std::copy(client->partial.begin(), client->partial.end(), packet.Bytes.begin());
-      client->partial.clear();
-      OnPacket(*client, packet);
-      // The packet may have closed this connection.
-      client = Find(id);
-      if (!client || client->socket->state() != QAbstractSocket::ConnectedState) return;
-    }
+  std::size_t at = 0;
+  while (at < size) {
+    const std::size_t take = std::min(Packet::kSize - client->partial.size(), size - at);
+    client->partial.insert(client->partial.end(), bytes + at, bytes + at + take);
+    at += take;
+    if (client->partial.size() < Packet::kSize) continue;
+    Packet packet;
+    std::copy(client->partial.begin(), client->partial.end(), packet.Bytes.begin());
+    client->partial.clear();
+    OnPacket(*client, packet);
+    // The packet may have ended or closed this connection.
+    client = Find(id);
+    if (!client || client->closing) return;
   }
 }
 
@@ -266,22 +234,25 @@ void GameServer::OnReconnectLogin(Client& client, const Packet& packet) {
 
 void GameServer::Send(ClientId id, const Packet& packet) {
   Client* client = Find(id);
-  if (!client || client->socket->state() != QAbstractSocket::ConnectedState) return;
-  if (client->socket->bytesToWrite() > kWriteBacklogLimit) {
-    Drop(*client, "does not read what it is sent");
+  if (!client || client->closing) return;
+  if (sockets_.Backlog(id) > kWriteBacklogLimit) {
+    // Dropped on the next turn of the event loop: the caller may be walking a table.
+    client->closing = true;
+    QTimer::singleShot(0, this, [this, id] {
+      if (Client* c = Find(id)) Drop(*c, "does not read what it is sent");
+    });
     return;
   }
-  client->socket->write(reinterpret_cast<const char*>(packet.Bytes.data()), Packet::kSize);
+  sockets_.Write(id, packet.Bytes.data(), Packet::kSize);
 }
 
 void GameServer::CloseClient(ClientId id) {
   Client* client = Find(id);
   if (!client) return;
   Unbind(id);
-  // Written packets go out first; the disconnected signal then forgets the client. The
-  // close waits for the event loop so that no caller sees the client vanish under it.
-  QTcpSocket* socket = client->socket;
-  QTimer::singleShot(0, socket, [socket] { socket->disconnectFromHost(); });
+  client->closing = true;
+  // Written packets go out first; the closed event then forgets the client.
+  sockets_.Close(id);
 }
 
 void GameServer::Unbind(ClientId id) {
@@ -294,17 +265,15 @@ void GameServer::Unbind(ClientId id) {
 void GameServer::Drop(Client& client, const std::string& why) {
   Log(Describe(client) + ": " + why + ", disconnected");
   const ClientId id = client.id;
+  sockets_.Abort(id);
   OnDisconnected(id);
 }
 
 void GameServer::OnDisconnected(ClientId id) {
   const auto it = clients_.find(id);
   if (it == clients_.end()) return;
-  Client client = it->second;
+  const Client client = it->second;
   clients_.erase(it);
-  client.socket->disconnect(this);
-  client.socket->abort();
-  client.socket->deleteLater();
   if (client.table < 0 || shutting_down_) return;
   Table& table = *tables_[client.table];
   if (client.seat >= 0) {
@@ -325,13 +294,14 @@ void GameServer::Housekeeping() {
     if (Client* client = Find(id)) Drop(*client, "silent for 10 minutes");
   }
   for (auto& table : tables_) table->ExpireLostSeats();
+  sockets_.Sweep();
 }
 
 void GameServer::Shutdown() {
   if (shutting_down_) return;
   for (auto& table : tables_) table->Abort(u"服务器关闭，本局游戏结束！");
   shutting_down_ = true;
-  if (listener_) listener_->close();
+  sockets_.CloseListener();
   std::vector<ClientId> ids;
   for (const auto& entry : clients_) ids.push_back(entry.first);
   for (ClientId id : ids) CloseClient(id);

@@ -11,10 +11,8 @@
 
 #include "server/options.h"
 #include "server/profiles.h"
+#include "server/socket_set.h"
 #include "server/table.h"
-
-class QTcpServer;
-class QTcpSocket;
 
 namespace heming::server {
 
@@ -42,9 +40,9 @@ class GameServer : public QObject, public TableHost {
  private:
   struct Client {
     ClientId id = kNoClient;
-    QTcpSocket* socket = nullptr;
     std::vector<std::uint8_t> partial;
     bool logged_in = false;
+    bool closing = false;
     int table = -1;
     int seat = -1;  // -1 with a table: watching
     qint64 last_heard_ms = 0;
@@ -58,8 +56,8 @@ class GameServer : public QObject, public TableHost {
   void Unbind(ClientId client) override;
   void GameFinished() override { ++games_finished_; }
 
-  void OnNewConnection();
-  void OnReadyRead(ClientId id);
+  void OnAccepted(ClientId id);
+  void OnData(ClientId id, const std::uint8_t* bytes, std::size_t size);
   void OnDisconnected(ClientId id);
   void OnPacket(Client& client, const Packet& packet);
   void OnLogin(Client& client, const Packet& packet);
@@ -73,7 +71,7 @@ class GameServer : public QObject, public TableHost {
   ServerOptions options_;
   LogSink log_;
   ProfileStore profiles_;
-  QTcpServer* listener_ = nullptr;
+  SocketSet sockets_;
   std::vector<std::unique_ptr<Table>> tables_;
   std::unordered_map<ClientId, Client> clients_;
   ClientId next_id_ = 1;
