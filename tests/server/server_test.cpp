@@ -5,6 +5,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <set>
 
 #include "rules/card_code.h"
@@ -382,6 +383,23 @@ TEST_F(ServerTest, ComputerTableSettlesWhileGarbageArrivesElsewhere) {
   CheckSettlements(settlements, 100);
   EXPECT_TRUE(garbage.WaitDisconnected());
   EXPECT_GE(server->games_finished(), 1u);
+}
+
+TEST_F(ServerTest, RandomFramesFromASeatDoNotDisturbTheGame) {
+  Start(FastOptions(3));
+  auto c = Login("fuzz");
+  std::mt19937 rng(3);
+  constexpr std::uint8_t kCommands[] = {2, 7, 19, 24, 0, 5, 18, 28, 99, 255};
+  for (int i = 0; i < 150; ++i) {
+    Packet p;
+    for (std::uint8_t& b : p.Bytes) b = static_cast<std::uint8_t>(rng());
+    p[3] = kCommands[rng() % std::size(kCommands)];
+    if (rng() % 2) p[6] = c->mask;  // half of them name the sender's own seat
+    c->Send(p);
+  }
+  c->SendRaw(QByteArray(100, '\x02'));  // and a short read, completed below
+  c->SendRaw(QByteArray(172, '\x00'));
+  CheckSettlements(PlaySimply(*c), 100);
 }
 
 TEST_F(ServerTest, ACoinShortageBreaksUpTheTable) {
