@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <memory>
@@ -55,61 +56,28 @@ class ServerTest : public ::testing::Test {
   std::vector<std::string> log;
 };
 
-// Plays one game for a seat: declines every declaration, leads its lowest card (the
-// hearts 7 when it opens) and passes every follow. Returns the four settlements.
-std::vector<Packet> PlaySimply(TestClient& c, std::vector<Packet>* notices = nullptr) {
-  std::vector<CardCode> hand;
-  std::vector<Packet> settlements;
-  while (settlements.size() < 4) {
-    const std::optional<Packet> p = c.Any(10000);
-    if (!p) break;
-    const Packet& pk = *p;
+// One seat that declines every declaration, leads its lowest card (the hearts 7 when it
+// opens) and passes every follow.
+class SimplePlayer {
+ public:
+  explicit SimplePlayer(TestClient& client) : c_(client) {}
+
+  bool Done() const { return settlements.size() >= 4; }
+
+  void Handle(const Packet& pk) {
     switch (pk.Command()) {
       case 1:
-        hand.clear();
-        for (int k = 0; k < 8; ++k) hand.push_back(static_cast<CardCode>(pk.U32LE(16 + 4 * k)));
-        {
-          Packet d = MakePacket(2);
-          d[6] = c.mask;
-          d[11] = 1;
-          c.Send(d);
-        }
+        hand_.clear();
+        for (int k = 0; k < 8; ++k) hand_.push_back(static_cast<CardCode>(pk.U32LE(16 + 4 * k)));
+        Declare(1);
         break;
       case 2:
-        if (pk[11] == 2 && pk[6] != c.mask) {
-          Packet d = MakePacket(2);
-          d[6] = c.mask;
-          d[11] = 3;
-          c.Send(d);
-        }
+        if (pk[11] == 2 && pk[6] != c_.mask) Declare(3);
         break;
-      case 6: {
-        if (notices) notices->push_back(pk);
-        if (pk[6] == c.mask) {
-          for (int k = 0; k < pk[17]; ++k) {
-            const CardCode played = static_cast<CardCode>(pk.U32LE(20 + 4 * k));
-            std::erase(hand, played);
-          }
-        }
-        if (pk[11] != c.mask || pk[15] >= 10) break;
-        Packet a = MakePacket(7);
-        a[6] = c.mask;
-        if (pk[15] == 1 || pk[15] == 9) {
-          CardCode card = *std::min_element(hand.begin(), hand.end(), [](CardCode x, CardCode y) {
-            return CardRank(x) < CardRank(y);
-          });
-          for (CardCode h : hand)
-            if (IsHeart7(h)) card = h;
-          a[15] = 2;
-          a[17] = 1;
-          a[18] = 1;
-          a[20] = static_cast<std::uint8_t>(CardWireId(card));
-        } else {
-          a[15] = 1;
-        }
-        c.Send(a);
+      case 6:
+        notices.push_back(pk);
+        OnTurn(pk);
         break;
-      }
       case 9:
         settlements.push_back(pk);
         break;
@@ -117,7 +85,63 @@ std::vector<Packet> PlaySimply(TestClient& c, std::vector<Packet>* notices = nul
         break;
     }
   }
-  return settlements;
+
+  std::vector<Packet> notices;
+  std::vector<Packet> settlements;
+
+ private:
+  void Declare(std::uint8_t choice) {
+    Packet d = MakePacket(2);
+    d[6] = c_.mask;
+    d[11] = choice;
+    c_.Send(d);
+  }
+
+  void OnTurn(const Packet& pk) {
+    if (pk[6] == c_.mask) {
+      for (int k = 0; k < pk[17]; ++k)
+        std::erase(hand_, static_cast<CardCode>(pk.U32LE(20 + 4 * k)));
+    }
+    if (pk[11] != c_.mask || pk[15] >= 10) return;
+    Packet a = MakePacket(7);
+    a[6] = c_.mask;
+    if (pk[15] == 1 || pk[15] == 9) {
+      CardCode card = *std::min_element(hand_.begin(), hand_.end(), [](CardCode x, CardCode y) {
+        return CardRank(x) < CardRank(y);
+      });
+      for (CardCode h : hand_)
+        if (IsHeart7(h)) card = h;
+      a[15] = 2;
+      a[17] = 1;
+      a[18] = 1;
+      a[20] = static_cast<std::uint8_t>(CardWireId(card));
+    } else {
+      a[15] = 1;
+    }
+    c_.Send(a);
+  }
+
+  TestClient& c_;
+  std::vector<CardCode> hand_;
+};
+
+// Plays one game for the given seats, each packet handed to its seat's player.
+void PlayTogether(std::vector<SimplePlayer*> players, std::vector<TestClient*> clients) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 20000 &&
+         !std::all_of(players.begin(), players.end(), [](SimplePlayer* p) { return p->Done(); })) {
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+      if (const std::optional<Packet> p = clients[i]->Any(2)) players[i]->Handle(*p);
+    }
+  }
+}
+
+std::vector<Packet> PlaySimply(TestClient& c, std::vector<Packet>* notices = nullptr) {
+  SimplePlayer player(c);
+  PlayTogether({&player}, {&c});
+  if (notices) *notices = player.notices;
+  return player.settlements;
 }
 
 std::uint64_t Magnitude56(const Packet& p, std::size_t at) {
@@ -313,6 +337,40 @@ TEST_F(ServerTest, FourHumansLeadFollowPassRoundAndRefusals) {
   int received = 0;
   while (c[0]->Next(19, 500)) ++received;
   EXPECT_EQ(received, 2);  // 4 allowed in 10 s, two of them were spent above
+}
+
+TEST_F(ServerTest, FourHumansPlayToTheEndThroughAFinishedWinner) {
+  Start(FastOptions(0));
+  std::vector<std::unique_ptr<TestClient>> c;
+  for (const char* name : {"ann", "bob", "cyd", "dan"}) c.push_back(Login(name));
+  std::vector<std::unique_ptr<SimplePlayer>> players;
+  for (auto& client : c) players.push_back(std::make_unique<SimplePlayer>(*client));
+  PlayTogether({players[0].get(), players[1].get(), players[2].get(), players[3].get()},
+               {c[0].get(), c[1].get(), c[2].get(), c[3].get()});
+  // Everybody passes every follow, so each leader sheds a card per trick until his hand is
+  // empty; the trick he wins last hands the lead to the next seat with sub-code 9.
+  const std::vector<Packet>& seen = players[0]->notices;
+  std::array<int, 4> played{};
+  int handovers = 0;
+  int last_player = -1;
+  for (const Packet& n : seen) {
+    if (n[17] > 0) {
+      last_player = SeatOfMask(n[6]);
+      played[last_player] += n[17];
+    }
+    if (n[15] != 9) continue;
+    ++handovers;
+    EXPECT_EQ(played[last_player], 8);  // the winner has finished
+    EXPECT_EQ(n[17], 0);
+    int expected = (last_player + 1) % 4;
+    while (played[expected] == 8) expected = (expected + 1) % 4;
+    EXPECT_EQ(n[11], 1 << expected);
+  }
+  EXPECT_EQ(handovers, 2);  // the first two to finish; the third ends the game
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back()[15], 10);
+  EXPECT_EQ(seen.back()[17], 1);
+  for (auto& p : players) CheckSettlements(p->settlements, 100);
 }
 
 TEST_F(ServerTest, ReconnectWithTheRightTokenOnly) {
