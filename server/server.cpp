@@ -57,7 +57,8 @@ GameServer::GameServer(ServerOptions options, LogSink log)
                                  [this](ClientId id, const std::uint8_t* bytes, std::size_t size) {
                                    OnData(id, bytes, size);
                                  },
-                                 [this](ClientId id) { OnDisconnected(id); }}) {
+                                 [this](ClientId id) { OnDisconnected(id); },
+                                 [this] { Log("connection refused: out of file descriptors"); }}) {
   clock_.start();
   const std::uint64_t seed =
       options_.seed.value_or(static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()));

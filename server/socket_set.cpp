@@ -25,6 +25,7 @@ constexpr int kBatch = 256;
 
 SocketSet::SocketSet(Events events) : events_(std::move(events)) {
   clock_.start();
+  spare_fd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   epoll_fd_ = epoll_create1(EPOLL_CLOEXEC);
   if (epoll_fd_ >= 0) {
     notifier_ = new QSocketNotifier(epoll_fd_, QSocketNotifier::Read, this);
@@ -35,6 +36,7 @@ SocketSet::SocketSet(Events events) : events_(std::move(events)) {
 SocketSet::~SocketSet() {
   for (auto& [id, c] : connections_) ::close(c.fd);
   if (listen_fd_ >= 0) ::close(listen_fd_);
+  if (spare_fd_ >= 0) ::close(spare_fd_);
   delete notifier_;
   if (epoll_fd_ >= 0) ::close(epoll_fd_);
 }
@@ -115,7 +117,19 @@ void SocketSet::OnReady() {
 void SocketSet::Accept() {
   for (;;) {
     const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) return;  // EAGAIN, or a failure that the next wake-up retries
+    if (fd < 0) {
+      if ((errno == EMFILE || errno == ENFILE) && spare_fd_ >= 0) {
+        // Out of descriptors: take the waiting connection with the spare one and close
+        // it, so that the listener does not report the same connection forever.
+        ::close(spare_fd_);
+        const int refused = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (refused >= 0) ::close(refused);
+        spare_fd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        events_.refused();
+        continue;
+      }
+      return;  // EAGAIN, or a failure that the next wake-up retries
+    }
     const int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     const Id id = next_id_++;

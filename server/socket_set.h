@@ -22,6 +22,8 @@ class SocketSet : public QObject {
     std::function<void(Id, const std::uint8_t*, std::size_t)> data;
     // The connection is gone (closed by the peer, failed, or closed by us and done).
     std::function<void(Id)> closed;
+    // A connection was taken and closed at once for want of file descriptors.
+    std::function<void()> refused;
   };
 
   explicit SocketSet(Events events);
@@ -63,6 +65,7 @@ class SocketSet : public QObject {
   Events events_;
   int epoll_fd_ = -1;
   int listen_fd_ = -1;
+  int spare_fd_ = -1;  // given up to take and refuse a connection when out of descriptors
   std::uint16_t port_ = 0;
   QSocketNotifier* notifier_ = nullptr;
   std::unordered_map<Id, Connection> connections_;

@@ -460,6 +460,23 @@ TEST_F(ServerTest, RandomFramesFromASeatDoNotDisturbTheGame) {
   CheckSettlements(PlaySimply(*c), 100);
 }
 
+TEST_F(ServerTest, ConnectionsBeyondTheCapAreClosedAtOnce) {
+  ServerOptions o = FastOptions(3);
+  o.max_clients = 2;
+  Start(o);
+  TestClient a, b, extra;
+  ASSERT_TRUE(a.Connect(server->port()));
+  ASSERT_TRUE(b.Connect(server->port()));
+  ASSERT_TRUE(RunUntil([this] { return server->client_count() == 2; }, 3000));
+  extra.Connect(server->port());  // may already be closed when the client looks
+  EXPECT_TRUE(extra.WaitDisconnected());
+  EXPECT_EQ(server->client_count(), 2u);
+  a.Close();
+  ASSERT_TRUE(RunUntil([this] { return server->client_count() == 1; }, 3000));
+  auto c = Login("late");  // room again
+  EXPECT_EQ(c->mask, 1);
+}
+
 TEST_F(ServerTest, ACoinShortageBreaksUpTheTable) {
   ServerOptions o = FastOptions(3);
   o.stake = 20000;  // the largest loss, 180000, is more than a new player's coins
