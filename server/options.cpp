@@ -21,7 +21,7 @@ bool ParseNumber(const std::string& text, std::int64_t low, std::int64_t high, s
 
 std::string UsageText() {
   return "usage: heming-server [options]\n"
-         "  --listen HOST:PORT     where to listen (default 127.0.0.1:7700; port 0 picks one)\n"
+         "  --listen HOST:PORT     where to listen (default 127.0.0.1:7000; port 0 picks one)\n"
          "  --bots N               computer players at every table, 0..4 (default 0)\n"
          "  --tables K             number of tables, 1..10000 (default 1)\n"
          "  --seed N               seed of deals, tokens and computer players\n"

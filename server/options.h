@@ -11,7 +11,7 @@ namespace heming::server {
 
 struct ServerOptions {
   std::string host = "127.0.0.1";
-  std::uint16_t port = 7700;
+  std::uint16_t port = 7000;
   int bots = 0;
   int tables = 1;
   std::optional<std::uint64_t> seed;
