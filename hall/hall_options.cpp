@@ -1,0 +1,151 @@
+#include "hall/hall_options.h"
+
+#include <QCommandLineParser>
+#include <QRandomGenerator>
+
+namespace heming::hall {
+
+namespace {
+
+struct NumberField {
+  const char* option;
+  int HallSettings::*field;
+  int low;
+  int high;
+};
+
+constexpr NumberField kNumberFields[] = {
+    {"server-port", &HallSettings::ServerPort, 1, 65535},
+    {"proxy-kind", &HallSettings::ProxyKind, -32768, 32767},
+    {"proxy-port", &HallSettings::ProxyPort, 0, 65535},
+};
+
+struct TextField {
+  const char* option;
+  QString HallSettings::*field;
+};
+
+constexpr TextField kTextFields[] = {
+    {"account", &HallSettings::Account},
+    {"login-key", &HallSettings::LoginKey},
+    {"server-host", &HallSettings::ServerHost},
+    {"location", &HallSettings::Location},
+    {"proxy-host", &HallSettings::ProxyHost},
+    {"proxy-user", &HallSettings::ProxyUser},
+    {"proxy-password", &HallSettings::ProxyPassword},
+};
+
+}  // namespace
+
+ParseOutcome ParseHallOptions(const QStringList& arguments, HallSettings& settings) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "青柏游苑: the stand-in lobby. It seats the player by starting heming from its own\n"
+      "folder and logs every window message it receives, one line each, to its window\n"
+      "and to standard output. Commands on standard input: seat, post <number>, quit."));
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Show this help and exit."));
+  parser.addOption(help);
+  const auto value_option = [&](const char* name, const QString& what, const QString& initial) {
+    parser.addOption(QCommandLineOption(QString::fromLatin1(name),
+                                        QStringLiteral("%1 (default: %2).").arg(what, initial),
+                                        QStringLiteral("value")));
+  };
+  value_option("account", QStringLiteral("Account name"), settings.Account);
+  value_option("login-key", QStringLiteral("Login key"), QStringLiteral("fresh for every seating"));
+  value_option("server-host", QStringLiteral("Game server host"), settings.ServerHost);
+  value_option("server-port", QStringLiteral("Game server port, 1..65535"),
+               QString::number(settings.ServerPort));
+  value_option("location", QStringLiteral("Room name shown at the table"), settings.Location);
+  value_option("proxy-kind", QStringLiteral("0 direct, 5 through a SOCKS5 proxy"),
+               QString::number(settings.ProxyKind));
+  value_option("proxy-host", QStringLiteral("Proxy host"), QStringLiteral("none"));
+  value_option("proxy-port", QStringLiteral("Proxy port, 0..65535"),
+               QString::number(settings.ProxyPort));
+  value_option("proxy-user", QStringLiteral("Proxy user"), QStringLiteral("none"));
+  value_option("proxy-password",
+               QStringLiteral("Proxy password; other local users can read command lines"),
+               QStringLiteral("none"));
+  const QCommandLineOption spectator(QStringLiteral("spectator"),
+                                     QStringLiteral("Seat as a spectator."));
+  const QCommandLineOption seat(QStringLiteral("seat"),
+                                QStringLiteral("Seat the player at once (start heming)."));
+  const QCommandLineOption hidden(
+      QStringLiteral("hidden"),
+      QStringLiteral("Run without showing the window (offscreen when there is no display)."));
+  parser.addOption(spectator);
+  parser.addOption(seat);
+  parser.addOption(hidden);
+
+  if (!parser.parse(arguments)) return {ParseStatus::kError, parser.errorText()};
+  if (parser.isSet(help))
+    return {ParseStatus::kHelpShown, parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                               QStringLiteral("heming-hall"))};
+  if (!parser.positionalArguments().isEmpty()) {
+    return {ParseStatus::kError,
+            QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first())};
+  }
+
+  for (const TextField& text : kTextFields) {
+    const QString name = QString::fromLatin1(text.option);
+    if (parser.isSet(name)) settings.*text.field = parser.value(name);
+  }
+  for (const NumberField& number : kNumberFields) {
+    const QString name = QString::fromLatin1(number.option);
+    if (!parser.isSet(name)) continue;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok || value < number.low || value > number.high) {
+      return {ParseStatus::kError, QStringLiteral("--%1 must be a number from %2 to %3, not \"%4\"")
+                                       .arg(name)
+                                       .arg(number.low)
+                                       .arg(number.high)
+                                       .arg(parser.value(name))};
+    }
+    settings.*number.field = value;
+  }
+  settings.Spectator = parser.isSet(spectator);
+  settings.SeatAtOnce = parser.isSet(seat);
+  settings.Hidden = parser.isSet(hidden);
+  if (const std::optional<QString> fault = CheckLaunchFields(settings)) {
+    return {ParseStatus::kError, *fault};
+  }
+  return {};
+}
+
+std::optional<QString> CheckLaunchFields(const HallSettings& settings) {
+  for (const TextField& text : kTextFields) {
+    if ((settings.*text.field).contains(QLatin1Char('$'))) {
+      return QStringLiteral("the %1 must not contain \"$\"").arg(QString::fromLatin1(text.option));
+    }
+  }
+  for (const NumberField& number : kNumberFields) {
+    const int value = settings.*number.field;
+    if (value < number.low || value > number.high) {
+      return QStringLiteral("the %1 must be from %2 to %3")
+          .arg(QString::fromLatin1(number.option))
+          .arg(number.low)
+          .arg(number.high);
+    }
+  }
+  return std::nullopt;
+}
+
+QString BuildLaunchLine(const HallSettings& settings, const QString& login_key) {
+  QStringList fields = {settings.Account, login_key, settings.ServerHost,
+                        QString::number(settings.ServerPort), settings.Location};
+  if (settings.Spectator) return fields.join(QLatin1Char('$')) + QStringLiteral("$0");
+  fields << QString::number(settings.ProxyKind) << settings.ProxyHost
+         << QString::number(settings.ProxyPort) << settings.ProxyUser << settings.ProxyPassword;
+  return fields.join(QLatin1Char('$')) + QLatin1Char('$');
+}
+
+QString FreshLoginKey() {
+  quint32 words[4];
+  QRandomGenerator::system()->fillRange(words);
+  QString key;
+  for (quint32 word : words) key += QStringLiteral("%1").arg(word, 8, 16, QLatin1Char('0'));
+  return key;
+}
+
+}  // namespace heming::hall
