@@ -1,6 +1,8 @@
 #include "app/app_hooks.h"
 
+#include <QEventLoop>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +16,11 @@ AppHooks AppHooks::Plain() {
   };
   hooks.ShowMessage = [](const QString& text, const QString& caption) {
     QMessageBox::warning(nullptr, caption, text, QMessageBox::Ok);
+  };
+  hooks.WaitMilliseconds = [](int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
   };
   return hooks;
 }

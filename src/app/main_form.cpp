@@ -1,6 +1,10 @@
 #include "app/main_form.h"
 
+#include <QEvent>
 #include <QPalette>
+#include <QWindowStateChangeEvent>
+
+#include "shell/table_layout.h"
 
 namespace heming {
 
@@ -21,6 +25,24 @@ MainForm::MainForm(TableState& state, AppHooks& hooks, QWidget* parent)
   QPalette palette = pic1_->palette();
   palette.setColor(QPalette::Window, QColor(0x1f, 0x5c, 0x3a));
   pic1_->setPalette(palette);
+  CreateTableControls(controls_, this, pic1_);
+}
+
+void MainForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && !isMinimized()) {
+      OnTableWindowResized(state_, this);
+    }
+  } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    OnTableWindowActivated(controls_);
+  }
+}
+
+void MainForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  OnTableWindowResized(state_, this);
 }
 
 }  // namespace heming

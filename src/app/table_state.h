@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "app/launch_parameters.h"
+#include "net/packet.h"
 #include "net/rings.h"
 #include "net/tick_tasks.h"
 #include "net/traffic_log.h"
 #include "rules/card_code.h"
+#include "table/picture_tables.h"
 
 namespace heming {
 
@@ -51,6 +54,14 @@ struct PlayerRecord {
   std::uint8_t VoiceKind = 0;
 };
 
+// The pictures one seat has on the table: those of its latest play, or of the play
+// before it (picture slots in play order and their count).
+struct TrickRecord {
+  std::array<std::int16_t, 27> Slots{};
+  std::int16_t Count = 0;
+  bool operator==(const TrickRecord&) const = default;
+};
+
 // The client's one picture of the table. A single instance, owned by the
 // application and handed to every routine that reads or changes it.
 struct TableState {
@@ -75,16 +86,23 @@ struct TableState {
 
   // Turn.
   bool MyTurn = false;
+  bool TurnActed = false;  // the player acted on the current turn
   bool MustPlay = false;
   bool MustLeadHeart7 = false;
   std::int16_t TurnNoticeCount = 0;
   bool TurnActive = false;
+
+  // Card rules: the play to beat, the last combination check, where the lead hint starts.
+  ::heming::LastPlay LastPlay;
+  ::heming::CheckedPlay CheckedPlay;
+  std::int16_t HintCursor = 0;
 
   // Declarations.
   bool DeclarePhase = false;
   std::int16_t DeclarerPos = kNobody;
   std::int16_t CounterDeclarerPos = kNobody;
   std::int16_t DeclareDefault = 0;
+  bool DeclareFirstPass = false;
 
   // Countdowns, in whole seconds.
   std::int16_t CountdownSeconds = 0;
@@ -103,6 +121,7 @@ struct TableState {
   float ScaleX = 1.0f;
   float ScaleY = 1.0f;
   std::u16string AdvertUrl;
+  PictureTables Pictures;  // built once at start-up for ScaleX
 
   // Chat.
   std::u16string ChatOutText;
@@ -116,6 +135,28 @@ struct TableState {
   std::array<std::int32_t, kSeats> ResultValues{};  // settlement, per position
   std::int16_t FinishedCount = 0;                   // places handed out this game
   std::int16_t DealSlotBase = 0;                    // first picture slot of the deal
+
+  // Table display: layout values and the per-game display state the table reset clears.
+  std::int16_t HandTop = 0;         // Top of every unraised own card
+  std::int16_t DealLeft = 0;        // Left of hand slot 0 after the deal
+  std::int16_t DealSourceLeft = 0;  // where each dealt card starts its slide
+  std::array<TrickRecord, kSeats> CurrentTrick{};
+  std::array<TrickRecord, kSeats> PreviousTrick{};
+  std::array<std::int16_t, kSeats> PlayedCount{};  // cards played by positions 1..3
+  std::int16_t SpeakingSeat = -1;                  // position whose bubble shows; < 0 none
+  bool HoldsHeart7 = false;
+  bool GaveUp = false;
+  std::array<bool, 7> ActionHover{};           // action buttons showing their hover picture
+  std::array<bool, 9> HoverShown{};            // toolbar buttons showing their hover picture
+  std::array<std::int16_t, 4> DeclareState{};  // declaration buttons: 0 pass, 1 宣, 2 反宣
+  std::int16_t ServerTurnSeconds = 0;          // turn time as the server last sent it
+  std::int16_t ReconnectAttempts = 0;
+  std::int16_t ReconnectCountdown = 0;
+
+  // Connection data from the lobby's command line, and the login packet built from
+  // it once; it is sent again after a proxy handshake or a reconnect.
+  LaunchParameters Launch;
+  Packet LoginPacket;
 
   // Transport: the packet rings, the proxy handshake buffer and the tick tasks.
   ::heming::SendRing SendRing;

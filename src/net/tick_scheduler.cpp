@@ -1,0 +1,274 @@
+#include "net/tick_scheduler.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "net/transport.h"
+#include "rules/card_code.h"
+
+namespace heming {
+
+namespace {
+
+constexpr std::int16_t kSendPeriod = 1;
+constexpr std::int16_t kReceivePeriod = 2;
+constexpr std::int16_t kLoginPeriod = 4;
+constexpr std::int16_t kBlinkPeriod = 8;
+constexpr std::int16_t kLinkWatchPeriod = 2;
+constexpr std::int16_t kSecondPeriod = 20;
+constexpr int kWarningSeconds = 6;
+constexpr int kChatPicture = 2;
+constexpr int kChatBlinkPicture = 3;
+constexpr int kReadyPressedPicture = 6;
+constexpr int kConnected = 7;
+constexpr int kAutoPlayLookBack = 4;
+constexpr int kTableSlots = 10;
+constexpr std::uint8_t kPassSubCommand = 1;
+constexpr std::uint8_t kContinueSubCommand = 1;
+constexpr std::uint8_t kLeaveSubCommand = 0;
+
+const std::u16string kIdleMessage = u"已经与服务器断开连接，请重新入座！";
+const std::u16string kConnectTimeoutMessage = u"连接服务器超时，请重新入座！";
+
+// Runs one task step; a fault inside it is reported and does not stop the tick.
+template <typename Step>
+void Guarded(const char* name, Step step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "heming: tick task %s failed: %s\n", name, e.what());
+  } catch (...) {
+    std::fprintf(stderr, "heming: tick task %s failed\n", name);
+  }
+}
+
+// The common pattern: run when due and armed, then wrap a counter that is due.
+template <typename Step>
+void RunTask(const char* name, TickTask& task, std::int16_t period, bool may_run, Step step) {
+  if (task.Counter >= period && task.Flag && may_run) Guarded(name, step);
+  if (task.Counter >= period) task.Counter = 0;
+}
+
+Packet OwnSeatPacket(const TableState& state, std::uint8_t command, std::uint8_t sub) {
+  Packet p = MakePacket(command);
+  p[Packet::kSeat] = state.SeatBlocks[0].SeatMask;
+  p[Packet::kSubCommand] = sub;
+  return p;
+}
+
+void SendStep(TableState& state, TickHost& host) {
+  TickTask& task = state.Tasks.SendTask;
+  Packet packet;
+  if (!RemovePacketToSend(state, packet)) {
+    task.Flag = false;
+  } else if (host.SocketState() == kConnected) {
+    host.SendToSocket(packet);
+    if (packet.Command() == kLeaveCommand && packet.SubCommand() == kLeaveSubCommand) {
+      if (host.LobbyExists()) {
+        host.MinimizeTable();
+        host.RestoreLobby();
+      } else {
+        host.EndProgram();
+      }
+    }
+  }
+  task.Counter = 0;
+}
+
+void ReceiveStep(TableState& state, TickHost& host) {
+  TickTask& task = state.Tasks.ReceiveTask;
+  if (state.InGame && ++state.IdleTicks > kWatchdogLimit) {
+    state.IdleTicks = 0;
+    if (host.LobbyExists()) {
+      host.ShowSystemMessage(kIdleMessage);
+      host.HandBackToLobby();
+    } else {
+      host.EndProgram();
+    }
+  }
+  Packet packet;
+  if (TakeReceivedPacket(state, packet)) {
+    NoteReceivedPacket(state, packet);
+    host.DispatchPacket(packet);
+    if (state.InGame) state.IdleTicks = 0;
+  }
+  task.Counter = state.ReceiveRing.QueuedBytes() >= Packet::kSize ? 1 : 0;
+}
+
+void LoginStep(TableState& state, TickHost& host) {
+  TickTask& task = state.Tasks.LoginTask;
+  host.PostToLobby(kLobbyMsg22);
+  if (host.WaitForConnection(kConnectionWaitMs)) {
+    state.Connecting = true;
+    host.PostToLobby(kLobbyMsg771);
+    host.SendToSocket(state.LoginPacket);
+    state.Tasks.LinkWatchTask.Arm();
+  } else {
+    host.ShowSystemMessage(kConnectTimeoutMessage);
+    host.HandBackToLobby();
+  }
+  task.Flag = false;
+  task.Counter = 0;
+}
+
+void BlinkStep(TableState& state, TickHost& host) {
+  TickTask& task = state.Tasks.BlinkTask;
+  if (state.BlinkCount < 1) {
+    host.ShowChatButtonPicture(kChatPicture);
+    task.Flag = false;
+    task.Counter = 0;
+  } else {
+    host.ShowChatButtonPicture(state.BlinkCount % 2 == 1 ? kChatPicture : kChatBlinkPicture);
+    --state.BlinkCount;
+  }
+}
+
+void DeclareStep(TableState& state, TickHost& host) {
+  if (!state.DeclarePhase || !state.Online) {
+    if (state.DeclareTicks > kSecondPeriod - 1) state.DeclareTicks = 0;
+    return;
+  }
+  if (state.DeclareTicks < kSecondPeriod) return;
+  state.DeclareTicks = 0;
+  if (state.CountdownSeconds > 0) {
+    --state.CountdownSeconds;
+    host.ShowCountdown(state.CountdownSeconds, state.CountdownSeconds < kWarningSeconds);
+    return;
+  }
+  host.HideDeclareButtons();
+  if (state.DeclarerPos != kNobody) state.DeclareFirstPass = false;
+  host.Declare(state.DeclareDefault);
+  host.HideCountdown();
+  state.DeclarePhase = false;
+}
+
+void AutoPlay(TableState& state, TickHost& host) {
+  host.LowerRaisedCards();
+  const std::int16_t slot = AutoPlaySlot(state);
+  if (slot < 0) return;
+  host.RaiseOwnCard(slot);
+  host.SubmitPlay();
+}
+
+void TurnCountdownStep(TableState& state, TickHost& host) {
+  TickTask& task = state.Tasks.TurnCountdownTask;
+  if (state.CountdownSeconds <= 0) {
+    host.HideActionButtons();
+    if (state.MyTurn) {
+      if (!state.HideKeyUsed) {
+        ++state.TimeoutCount;
+        if (state.TimeoutLimit > 0 && state.TimeoutCount >= state.TimeoutLimit) {
+          host.PressHideKey();
+        }
+      }
+      if (!state.TurnActed) {
+        if (state.MustPlay) {
+          AutoPlay(state, host);
+        } else {
+          Packet pass = OwnSeatPacket(state, kPlayCommand, kPassSubCommand);
+          SendPacket(state, pass);
+        }
+      }
+    }
+    state.TurnActive = false;
+    host.HideCountdown();
+    state.CountdownSeconds = state.TurnSeconds;
+    task.Flag = false;
+  } else {
+    --state.CountdownSeconds;
+    const bool warning = state.CountdownSeconds < kWarningSeconds;
+    if (warning) host.PlayCountdownWarning();
+    host.ShowCountdown(state.CountdownSeconds, warning);
+  }
+  task.Counter = 0;
+}
+
+void StartCountdownStep(TableState& state, TickHost& host) {
+  TickTask& task = state.Tasks.StartCountdownTask;
+  if (state.CountdownSeconds > 0) {
+    --state.CountdownSeconds;
+    host.ShowCountdown(state.CountdownSeconds, state.CountdownSeconds < kWarningSeconds);
+  } else {
+    host.HideCountdown();
+    if (!state.TableResetDone) {
+      host.ShowReadyButtonPicture(kReadyPressedPicture);
+      state.ToolbarLatch[2] = true;
+      host.ResetTable();
+      ResetSeatStateFull(state);
+      state.TableResetDone = true;
+    }
+    Packet ready = OwnSeatPacket(state, kLeaveCommand, kContinueSubCommand);
+    SendPacket(state, ready);
+    task.Flag = false;
+  }
+  task.Counter = 0;
+}
+
+void LinkWatchStep(TableState& state, TickHost& host) {
+  TickTask& task = state.Tasks.LinkWatchTask;
+  task.Counter = 0;
+  if (host.SocketState() == kConnected) return;
+  if (!host.LobbyExists()) {
+    host.EndProgram();
+  } else if (!state.InGame) {
+    host.HandBackToLobby();
+  } else if (state.Online) {
+    state.Online = false;
+    task.Flag = false;
+    host.StartKeepAlive();
+    host.LoadReconnectForm();
+  }
+}
+
+// Ends the tick by starting the timer again, whatever happened inside.
+struct TickRestart {
+  TickHost& host;
+  ~TickRestart() { host.StartTick(); }
+};
+
+}  // namespace
+
+std::int16_t AutoPlaySlot(const TableState& state) {
+  const SeatBlock& own = state.SeatBlocks[0];
+  const int count = std::clamp<int>(own.CardCount, 0, kSeatCards);
+  if (count == 0) return -1;
+  if (state.MustLeadHeart7) {
+    for (int k = count - 1; k >= 0 && k >= count - kAutoPlayLookBack; --k) {
+      if (IsHeart7(own.Cards[k].Code)) return own.Cards[k].Slot;
+    }
+    return -1;
+  }
+  const std::int16_t slot = own.Cards[count - 1].Slot;
+  return slot >= 0 && slot < kTableSlots ? slot : -1;
+}
+
+void Tick(TableState& state, TickHost& host) {
+  host.StopTick();
+  TickRestart restart{host};
+  TickTasks& t = state.Tasks;
+  for (TickTask* task : {&t.SendTask, &t.ReceiveTask, &t.LoginTask, &t.BlinkTask, &t.LinkWatchTask,
+                         &t.TurnCountdownTask, &t.StartCountdownTask}) {
+    ++task->Counter;
+  }
+  ++state.DeclareTicks;
+
+  RunTask("send", t.SendTask, kSendPeriod, true, [&] { SendStep(state, host); });
+  RunTask("receive", t.ReceiveTask, kReceivePeriod, true, [&] { ReceiveStep(state, host); });
+  RunTask("login", t.LoginTask, kLoginPeriod, true, [&] { LoginStep(state, host); });
+  RunTask("blink", t.BlinkTask, kBlinkPeriod, true, [&] { BlinkStep(state, host); });
+  Guarded("declare countdown", [&] { DeclareStep(state, host); });
+  RunTask("turn countdown", t.TurnCountdownTask, kSecondPeriod, state.Online,
+          [&] { TurnCountdownStep(state, host); });
+  RunTask("start countdown", t.StartCountdownTask, kSecondPeriod, state.Online,
+          [&] { StartCountdownStep(state, host); });
+  RunTask("link watch", t.LinkWatchTask, kLinkWatchPeriod, true,
+          [&] { LinkWatchStep(state, host); });
+}
+
+void KeepAlive(TableState& state) {
+  Packet packet = OwnSeatPacket(state, kKeepAliveCommand, 0);
+  SendPacket(state, packet);
+}
+
+}  // namespace heming

@@ -1,0 +1,72 @@
+#include "table/picture_resources.h"
+
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QString>
+
+// rcc registers the set under this name; outside any namespace, as Qt requires.
+static void RegisterPictureSet() { Q_INIT_RESOURCE(heming_pictures); }
+
+namespace heming {
+
+namespace {
+
+// Decoded pictures by id; a null pixmap remembers an id the set lacks. The set is
+// fixed at build time, so the cache never needs to forget anything.
+QHash<int, QPixmap>& PictureCache() {
+  static QHash<int, QPixmap> cache;
+  return cache;
+}
+
+QPixmap DecodePicture(int id) {
+  static const bool registered = (RegisterPictureSet(), true);
+  (void)registered;
+  QImage image;
+  if (id <= 0 || !image.load(QStringLiteral(":/pictures/%1.png").arg(id), "PNG")) return {};
+  return QPixmap::fromImage(std::move(image));
+}
+
+}  // namespace
+
+bool ExtractResourcePicture(int id, QPixmap& out) {
+  auto& cache = PictureCache();
+  auto it = cache.constFind(id);
+  if (it == cache.constEnd()) it = cache.insert(id, DecodePicture(id));
+  if (it->isNull()) return false;
+  out = *it;
+  return true;
+}
+
+void AssignPicture(QLabel& image, const QPixmap& picture) {
+  if (!image.hasScaledContents()) image.resize(picture.size());
+  image.setPixmap(picture);
+}
+
+bool LoadCardPicture(const PictureTables& tables, QLabel& image, int index,
+                     const std::function<void()>& abandon_table) {
+  if (!IsValidCardPictureIndex(tables, index)) {
+    if (abandon_table) abandon_table();
+    return false;
+  }
+  QPixmap picture;
+  if (!ExtractResourcePicture(tables.CardPictures[index], picture)) return false;
+  AssignPicture(image, picture);
+  return true;
+}
+
+bool LoadButtonPicture(int id, QLabel& image, std::optional<int> left) {
+  QPixmap picture;
+  const bool loaded = ExtractResourcePicture(id, picture);
+  if (loaded) AssignPicture(image, picture);
+  if (left) image.move(*left, image.y());
+  return loaded;
+}
+
+bool LoadButtonPicture(int id, QLabel& image, std::int16_t& declare_state, std::int16_t state,
+                       std::optional<int> left) {
+  declare_state = state;
+  return LoadButtonPicture(id, image, left);
+}
+
+}  // namespace heming

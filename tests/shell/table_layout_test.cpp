@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "table_fixture.h"
+
+namespace heming {
+namespace {
+
+QRect Pixels(int x, int y, int w, int h) { return QRect(x, y, w, h); }
+
+TEST(TableLayoutWidgetTest, FullTableAt1024x768) {
+  LaidOutTable t(1024, 768);
+  EXPECT_EQ(t.c.Tou[0]->geometry(), Pixels(10, 668, 85, 90));
+  EXPECT_EQ(t.c.Tou[3]->geometry(), Pixels(693, 15, 70, 62));
+  EXPECT_EQ(t.c.AnNiu[8]->geometry(), Pixels(858, 731, 60, 30));
+  EXPECT_EQ(t.c.Operation[3]->geometry(), Pixels(634, 470, 60, 40));
+  EXPECT_EQ(t.c.Operation[4]->geometry(), Pixels(952, 604, 62, 25));
+  EXPECT_EQ(t.c.cardImage0[7]->size(), QSize(90, 120));
+  EXPECT_EQ(t.c.cardImage2[0]->size(), QSize(80, 108));
+  EXPECT_EQ(t.c.Chat->geometry(), Pixels(312, 732, 250, 33));
+  EXPECT_EQ(t.c.Sysmsg[1]->geometry(), Pixels(312, 709, 281, 13));
+  EXPECT_EQ(t.c.imgDilan->geometry(), Pixels(0, 651, 1024, 117));
+  EXPECT_EQ(t.c.Nid[2]->pos(), QPoint(509, 15));
+  EXPECT_EQ(t.c.first[1]->pos(), QPoint(60, 280));
+  EXPECT_EQ(t.c.Du[3]->pos(), QPoint(700, 95));
+  // The clock starts below the surface, out of sight.
+  EXPECT_GE(t.c.Time_Img->y(), t.form.Pic1()->height());
+  EXPECT_EQ(t.state.DealLeft, 300);
+  EXPECT_EQ(t.state.DealSourceLeft, 800);
+}
+
+TEST(TableLayoutWidgetTest, ReducedTableAt800x600) {
+  LaidOutTable t(800, 600);
+  // Fractional positions are kept and shown on the nearest pixel.
+  const ControlRect tou = ExactRect(t.c.Tou[0]);
+  EXPECT_EQ(tou, (ControlRect{7.8125f, 521.875f, 66.40625f, 70.3125f}));
+  EXPECT_EQ(t.c.Tou[0]->geometry(), Pixels(8, 522, 66, 70));
+  EXPECT_EQ(ExactRect(t.c.Chat).Width, 195.3125f);
+  EXPECT_EQ(t.c.Chat->geometry(), Pixels(244, 572, 195, 25));
+  EXPECT_EQ(t.c.Operation[4]->geometry(), Pixels(742, 472, 48, 20));
+  EXPECT_EQ(t.c.imgDilan->geometry(), Pixels(0, 509, 800, 91));
+  EXPECT_TRUE(t.c.imgDilan->hasScaledContents());
+  EXPECT_EQ(t.c.Cash[1]->font().pointSizeF(), 8);
+  EXPECT_EQ(t.c.Level[0]->font().pointSizeF(), 8);
+  EXPECT_EQ(t.c.Sysmsg[0]->font().pointSizeF(), 8);
+  EXPECT_EQ(t.c.Number->font().pointSizeF(), 12);
+  EXPECT_EQ(t.state.DealLeft, 234);
+  EXPECT_EQ(t.state.DealSourceLeft, 625);
+}
+
+TEST(TableLayoutWidgetTest, StartsWithButtonsIdleAndTheReadyButtonLatched) {
+  LaidOutTable t(1024, 768);
+  for (QLabel* button : t.c.Operation) {
+    EXPECT_TRUE(button->isHidden());
+    EXPECT_FALSE(button->isEnabled());
+  }
+  for (QLabel* button : t.c.btnJiaofen) EXPECT_TRUE(button->isHidden());
+  for (QLabel* button : t.c.AnNiu) EXPECT_TRUE(button->isVisible());
+  for (int p = 1; p <= 3; ++p) {
+    EXPECT_TRUE(t.c.OK[p]->isHidden());
+    EXPECT_TRUE(t.c.Tou[p]->isVisible());
+  }
+  EXPECT_TRUE(t.c.Chat->isVisible());
+  EXPECT_TRUE(t.c.Sysmsg[0]->isVisible());
+  EXPECT_EQ(t.state.ToolbarLatch, (std::array<bool, 9>{false, false, true}));
+}
+
+TEST(TableWindowEventsTest, RestoringLeavesHiddenModeAndForgetsTimeouts) {
+  LaidOutTable t(1024, 768);
+  t.state.HiddenMode = t.state.HideKeyUsed = t.state.HiddenFastTimer = true;
+  t.state.TurnSeconds = 0;
+  t.state.ServerTurnSeconds = 20;
+  t.state.TimeoutCount = 2;
+  OnTableWindowResized(t.state, &t.form);
+  EXPECT_FALSE(t.state.HiddenMode);
+  EXPECT_FALSE(t.state.HideKeyUsed);
+  EXPECT_FALSE(t.state.HiddenFastTimer);
+  EXPECT_EQ(t.state.TurnSeconds, 20);
+  EXPECT_EQ(t.state.TimeoutCount, 0);
+}
+
+TEST(TableWindowEventsTest, ActivationFocusesTheChatLineOnlyWhenItCanTakeIt) {
+  LaidOutTable t(1024, 768);
+  OnTableWindowActivated(t.c);
+  EXPECT_EQ(t.form.focusWidget(), t.c.Chat);
+  t.c.Chat->clearFocus();
+  t.c.Chat->hide();
+  OnTableWindowActivated(t.c);
+  EXPECT_NE(t.form.focusWidget(), t.c.Chat);
+}
+
+}  // namespace
+}  // namespace heming

@@ -1,0 +1,133 @@
+// Shows a full table for looking at the layout: a hand of eight cards, the three
+// stacks, the action and declaration buttons, the toolbar and sample captions.
+//   table_preview [WIDTHxHEIGHT] [--grab FILE.png]
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+
+#include "app/app_hooks.h"
+#include "app/main_form.h"
+#include "app/table_state.h"
+#include "app/window_geometry.h"
+#include "shell/table_layout.h"
+#include "shell/table_reset.h"
+
+namespace {
+
+using namespace heming;
+
+void Outline(QLabel* picture) {
+  if (picture->pixmap().isNull()) picture->setFrameShape(QFrame::Box);
+}
+
+void FillTable(TableState& st, TableControls& c) {
+  const float sx = st.ScaleX;
+  const float sy = st.ScaleY;
+  const char16_t* names[] = {u"[新手] 自己", u"[高手] 左家", u"[大师] 对家", u"[新手] 右家"};
+  for (int p = 0; p < 4; ++p) {
+    c.Nid[p]->setText(QString::fromStdU16String(names[p]));
+    c.Cash[p]->setText(QStringLiteral("%1金币").arg(12000 + 3500 * p));
+    c.Level[p]->setText(QStringLiteral("棋圣"));
+    Outline(c.Tou[p]);
+    c.OK[p]->setVisible(p != 0);
+    Outline(c.OK[p]);
+  }
+  c.Location->setText(QStringLiteral("鹤鸣一号桌"));
+  c.Sysmsg[0]->addItem(QStringLiteral("游戏将在15秒内开始"));
+  c.Sysmsg[1]->addItem(QStringLiteral("欢迎进入"));
+
+  const float step = (sx == 1.0f ? 0.22f : 0.3f) * ExactRect(c.cardImage0[0]).Width;
+  for (int k = 0; k < kCardSlots; ++k) {
+    QLabel* card = c.cardImage0[k];
+    Place(card, {static_cast<float>(RoundHalfEven(st.DealLeft + k * step)),
+                 static_cast<float>(st.HandTop),
+                 {},
+                 {}});
+    Outline(card);
+    card->show();
+    card->raise();
+  }
+  for (QLabel* stack : c.shanImage) {
+    if (sy != 1.0f) {
+      stack->setScaledContents(true);
+      Place(stack, {{}, {}, kStackSizes[6].Width * sx, kStackSizes[6].Height * sy});
+    }
+    Outline(stack);
+    stack->show();
+  }
+  for (int i = 0; i < 3; ++i) {
+    Outline(c.Operation[i]);
+    c.Operation[i]->setEnabled(true);
+    c.Operation[i]->show();
+    c.Operation[i]->raise();
+  }
+  for (int i = 4; i < kActionButtons; ++i) Outline(c.Operation[i]);
+  Place(c.btnJiaofen[1], {440 * sx, {}, {}, {}});
+  Place(c.btnJiaofen[0], {520 * sx, {}, {}, {}});
+  Place(c.btnJiaofen[1], {{},
+                          ExactRect(c.btnJiaofen[0]).Top,
+                          ExactRect(c.btnJiaofen[0]).Width,
+                          ExactRect(c.btnJiaofen[0]).Height});
+  for (int i = 0; i < 2; ++i) {
+    Outline(c.btnJiaofen[i]);
+    c.btnJiaofen[i]->setEnabled(true);
+    c.btnJiaofen[i]->show();
+  }
+  for (QLabel* button : c.AnNiu) Outline(button);
+  Place(c.Time_Img, {750 * sx, 600 * sy, {}, {}});
+  Place(c.Number,
+        {ExactRect(c.Time_Img).Left + 48 * sx, ExactRect(c.Time_Img).Top + 5 * sy, {}, {}});
+  Outline(c.Time_Img);
+  c.Number->setText(QStringLiteral("15"));
+  c.Time_Img->show();
+  c.Number->show();
+  c.Time_Img->raise();
+  c.Number->raise();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  int width = 1024;
+  int height = 768;
+  const char* grab_file = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--grab") == 0 && i + 1 < argc) {
+      grab_file = argv[++i];
+    } else if (std::sscanf(argv[i], "%dx%d", &width, &height) != 2 || width < 640 || height < 480 ||
+               width > 4096 || height > 4096) {
+      std::fprintf(stderr, "usage: table_preview [WIDTHxHEIGHT] [--grab FILE.png]\n");
+      return 2;
+    }
+  }
+
+  TableState state;
+  AppHooks hooks = AppHooks::Plain();
+  MainForm form(state, hooks);
+  TableControls& c = form.Controls();
+  const WindowGeometry geometry = ComputeWindowGeometry(width, height);
+  state.ScaleX = state.ScaleY = geometry.Scale;
+  form.resize(geometry.WindowTwips.Width / kTwipsPerPixel,
+              geometry.WindowTwips.Height / kTwipsPerPixel);
+  form.move(0, 0);
+  form.Pic1()->setGeometry(geometry.Pic1.Left, geometry.Pic1.Top, geometry.Pic1.Width,
+                           geometry.Pic1.Height);
+  ArrangeSurface(state, c);
+  LayoutSeats(state, c);
+  form.show();
+  LayoutTable(state, c, width);
+  ResetTable(state, c);
+  FillTable(state, c);
+
+  if (grab_file != nullptr) {
+    QTimer::singleShot(300, [&] {
+      const bool saved = form.grab().save(QString::fromLocal8Bit(grab_file));
+      app.exit(saved ? 0 : 1);
+    });
+  }
+  return app.exec();
+}
