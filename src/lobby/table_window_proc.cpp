@@ -77,17 +77,15 @@ void TableWindowProcedure::LeaveForLobby() {
 
 void TableWindowProcedure::ConnectToServer() {
   state_.PacketPhase = true;
-  const LaunchParameters& launch = state_.Launch;
-  if (launch.ProxyKind == 0) {
+  if (Route.ProxyKind == 0) {
     Winsock& socket = form_.Winsock1();
-    socket.RemoteHost = QString::fromStdU16String(launch.ServerHost);
-    // The launch line keeps the port as a 16-bit signed number; the socket wants its bits.
-    socket.RemotePort = static_cast<std::uint16_t>(launch.ServerPort);
+    socket.RemoteHost = Route.ServerHost;
+    socket.RemotePort = Route.ServerPort;
     if (socket.SocketState() != Winsock::kClosed) socket.Close();
     socket.Connect();
     form_.TimerBong().start();
     state_.Tasks.LoginTask.Arm();
-  } else if (launch.ProxyKind == 5) {
+  } else if (Route.ProxyKind == 5) {
     state_.Tasks.LoginTask.Flag = false;
     Run(Steps.ConnectViaProxy);
   }

@@ -140,10 +140,7 @@ class TableWindowProcTest : public testing::RuntimeDirTest {
     form = std::make_unique<MainForm>(state, observed.hooks);
     form->show();
     table = std::make_unique<TableWindowProcedure>(state, *form);
-    state.Launch.ProxyKind = 0;
-    state.Launch.ServerHost = u"127.0.0.1";
-    // Loopback ports above 32767 come back from the 16-bit field unchanged.
-    state.Launch.ServerPort = static_cast<std::int16_t>(server.serverPort());
+    table->Route = {0, QStringLiteral("127.0.0.1"), server.serverPort()};
     table->Steps.SendLeavePacket = [this] { Note("leave packet"); };
     table->Steps.LeaveTable = [this] { Note("leave table"); };
     table->Steps.ConnectViaProxy = [this] { Note("proxy"); };
@@ -311,7 +308,7 @@ TEST_F(TableWindowProcTest, ConnectCommandByProxyKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     steps.clear();
-    state.Launch.ProxyKind = c.kind;
+    table->Route.ProxyKind = c.kind;
     state.Tasks.LoginTask.Arm();
     state.ToolbarLatch[2] = true;
     FromLobby(LobbyMsg22);
