@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -70,6 +70,9 @@ void BM_PostBetweenProcesses(benchmark::State& bench) {
   });
   if (!origin.Listen()) return bench.SkipWithError("cannot listen");
 
+  QTimer guard;
+  guard.setSingleShot(true);
+  guard.setInterval(2000);
   std::vector<double> micros;
   std::uint32_t number = 1000;
   for (auto _ : bench) {
@@ -78,12 +81,13 @@ void BM_PostBetweenProcesses(benchmark::State& bench) {
     // As PostToLobby does it: look the window up, then post.
     const std::optional<WindowHandle> window = FindWindow(kEchoTitle);
     if (!window || !PostMessage(*window, number)) return bench.SkipWithError("post failed");
-    QElapsedTimer waited;
-    waited.start();
+    // The guard wakes the wait should the echo never come back.
+    guard.start();
     while (last_seen != number) {
-      if (waited.elapsed() > 2000) return bench.SkipWithError("the echo did not come back");
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+      if (!guard.isActive()) return bench.SkipWithError("the echo did not come back");
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+    guard.stop();
     const double one_way =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 2;
     bench.SetIterationTime(one_way);
