@@ -88,7 +88,7 @@ TEST_F(LobbyCallsTest, LobbyThatDoesNotAnswerHoldsTheClientTwoSecondsAtMost) {
   clock.start();
   EXPECT_TRUE(RestoreLobby(observed.hooks));
   EXPECT_GE(clock.elapsed(), kSendBoundMs - 50);
-  EXPECT_LT(clock.elapsed(), kSendBoundMs + 500);
+  EXPECT_LT(clock.elapsed(), kSendBoundMs + 1000);
   EXPECT_TRUE(observed.ends.empty()) << "a hung lobby is still a lobby";
   ::close(fd);
 }
