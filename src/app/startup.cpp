@@ -53,7 +53,8 @@ bool FormLoad(const StartupInputs& inputs, TableState& state, MainForm& form, Ap
   if (state.TrafficLog.On) {
     const std::string path =
         (QCoreApplication::applicationDirPath() + QStringLiteral("/log.txt")).toStdString();
-    if (!state.TrafficLog.Open(path)) std::fprintf(stderr, "heming: cannot write %s\n", path.c_str());
+    if (!state.TrafficLog.Open(path))
+      std::fprintf(stderr, "heming: cannot write %s\n", path.c_str());
   }
 
   SizeWindow(state, form, ComputeWindowGeometry(inputs.ScreenWidth, inputs.ScreenHeight));
@@ -100,14 +101,14 @@ bool FormLoad(const StartupInputs& inputs, TableState& state, MainForm& form, Ap
   if (!login) return FailStartup(hooks, "the account or key has a character outside one byte");
   state.LoginPacket = *login;
 
-  if (launch.ProxyKind == kDirectConnection && launch.ServerPort <= 0) {
+  if (launch.ProxyKind == kDirectConnection && launch.ServerPort == 0) {
     return FailStartup(hooks, "the server port is not a port number");
   }
   state.Launch = std::move(launch);
 
   window_procedure.Route.ProxyKind = state.Launch.ProxyKind;
   window_procedure.Route.ServerHost = QString::fromStdU16String(state.Launch.ServerHost);
-  window_procedure.Route.ServerPort = static_cast<std::uint16_t>(state.Launch.ServerPort);
+  window_procedure.Route.ServerPort = state.Launch.ServerPort;
 
   if (state.Launch.ProxyKind == kDirectConnection) {
     Winsock& socket = form.Winsock1();

@@ -22,10 +22,9 @@ constexpr int kReadyButton = 2;
 constexpr int kReadyIdlePicture = 4;
 
 void StopTickTasks(TableState& state, MainForm& form) {
-  for (TickTask* task :
-       {&state.Tasks.SendTask, &state.Tasks.ReceiveTask, &state.Tasks.LoginTask,
-        &state.Tasks.BlinkTask, &state.Tasks.LinkWatchTask, &state.Tasks.TurnCountdownTask,
-        &state.Tasks.StartCountdownTask}) {
+  for (TickTask* task : {&state.Tasks.SendTask, &state.Tasks.ReceiveTask, &state.Tasks.LoginTask,
+                         &state.Tasks.BlinkTask, &state.Tasks.LinkWatchTask,
+                         &state.Tasks.TurnCountdownTask, &state.Tasks.StartCountdownTask}) {
     task->Flag = false;
   }
   state.Tasks.LinkWatchTask.Counter = 0;

@@ -6,8 +6,7 @@
 
 namespace heming {
 
-void ShowToolbarPicture(const TableState& state, TableControls& controls, int button,
-                        int picture) {
+void ShowToolbarPicture(const TableState& state, TableControls& controls, int button, int picture) {
   if (button < 0 || button >= kToolbarButtons) return;
   if (picture < 0 || picture >= static_cast<int>(state.Pictures.ToolbarPictures.size())) return;
   LoadButtonPicture(state.Pictures.ToolbarPictures[picture], *controls.AnNiu[button]);
