@@ -3,7 +3,6 @@
 #include "app/table_state.h"
 #include "shell/table_controls.h"
 
-class QPixmap;
 class QWidget;
 
 namespace heming {
@@ -13,9 +12,6 @@ namespace heming {
 // back, both message lists get 8-point text and the banners stretch to 800 pixels;
 // at both scales the banners then go to the top and bottom edges of the surface.
 void ArrangeSurface(const TableState& state, TableControls& controls);
-
-// Paints `picture` onto the table surface at (0, 0) in its own size (a plain copy).
-void PaintSurface(QWidget* pic1, const QPixmap& picture);
 
 // Seats, toolbar, seat labels, phrase buttons, ready marks and badges; runs before the
 // window is shown. Clears the toolbar latches and hovers and latches the ready button.

@@ -5,6 +5,7 @@
 #include "app/table_state.h"
 #include "app/window_geometry.h"
 #include "shell/table_layout.h"
+#include "table/picture_tables.h"
 
 namespace heming {
 
@@ -19,6 +20,7 @@ struct LaidOutTable {
   LaidOutTable(int screen_width, int screen_height) {
     const WindowGeometry geometry = ComputeWindowGeometry(screen_width, screen_height);
     state.ScaleX = state.ScaleY = geometry.Scale;
+    state.Pictures = BuildPictureTables(state.ScaleX);
     form.resize(geometry.WindowTwips.Width / kTwipsPerPixel,
                 geometry.WindowTwips.Height / kTwipsPerPixel);
     form.Pic1()->setGeometry(geometry.Pic1.Left, geometry.Pic1.Top, geometry.Pic1.Width,

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "table/picture_resources.h"
 #include "table_fixture.h"
 
 namespace heming {
@@ -66,6 +67,46 @@ TEST(TableLayoutWidgetTest, StartsWithButtonsIdleAndTheReadyButtonLatched) {
   EXPECT_TRUE(t.c.Chat->isVisible());
   EXPECT_TRUE(t.c.Sysmsg[0]->isVisible());
   EXPECT_EQ(t.state.ToolbarLatch, (std::array<bool, 9>{false, false, true}));
+}
+
+bool Shows(const QLabel* control, int picture_id) {
+  QPixmap picture;
+  return ExtractResourcePicture(picture_id, picture) &&
+         control->pixmap().cacheKey() == picture.cacheKey();
+}
+
+TEST(TableLayoutWidgetTest, ButtonsGetTheNormalPicturesOfTheirScale) {
+  struct Case {
+    int width, height;
+    std::array<int, kToolbarButtons> toolbar;
+  };
+  // Big set 150 + entry, small set 281 + entry; the ready button starts with 开始.
+  const Case cases[] = {
+      {1024, 768, {150, 152, 154, 158, 160, 162, 164, 166, 168}},
+      {800, 600, {150, 283, 285, 289, 291, 293, 295, 297, 299}},
+  };
+  for (const Case& k : cases) {
+    LaidOutTable t(k.width, k.height);
+    for (int i = 0; i < kToolbarButtons; ++i) {
+      EXPECT_TRUE(Shows(t.c.AnNiu[i], k.toolbar[i])) << k.width << " AnNiu " << i;
+    }
+    const int action[kActionButtons] = {178, 181, 184, 434, 187, 189, 191};
+    for (int i = 0; i < kActionButtons; ++i) {
+      EXPECT_TRUE(Shows(t.c.Operation[i], action[i])) << k.width << " Operation " << i;
+    }
+    // Stretched buttons keep the size the layout gave them.
+    EXPECT_EQ(t.c.AnNiu[3]->size(), t.c.AnNiu[4]->size());
+  }
+}
+
+TEST(TableLayoutWidgetTest, TheReducedSurfaceShowsTheSmallBackground) {
+  LaidOutTable t(800, 600);
+  QPixmap small;
+  ASSERT_TRUE(ExtractResourcePicture(kReducedTableBackgroundPicture, small));
+  const QImage surface = t.form.Pic1()->grab().toImage();
+  const QImage expected = small.toImage();
+  // A corner the banners and controls leave free shows the 800 x 600 picture.
+  EXPECT_EQ(surface.pixel(400, 300), expected.pixel(400, 300));
 }
 
 TEST(TableWindowEventsTest, RestoringLeavesHiddenModeAndForgetsTimeouts) {
