@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPixmap>
 
+#include "lobby/lobby_window.h"
 #include "table/picture_resources.h"
 
 namespace heming {
@@ -177,9 +178,10 @@ void LayoutTable(TableState& state, TableControls& c, int screen_width) {
   state.DeclareDefault = 0;
 }
 
-void OnTableWindowResized(TableState& state, QWidget* window) {
+void OnTableWindowResized(TableState& state, AppHooks& hooks, QWidget* window) {
   if (window->isMinimized()) return;
   window->raise();
+  if (!MinimizeLobby(hooks)) return;  // the lobby has gone: the program is ending
   if (state.HiddenMode) {
     state.HiddenFastTimer = false;
     state.TurnSeconds = state.ServerTurnSeconds;

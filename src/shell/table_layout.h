@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/app_hooks.h"
 #include "app/table_state.h"
 #include "shell/table_controls.h"
 
@@ -22,9 +23,9 @@ void LayoutSeats(TableState& state, TableControls& controls);
 // shown. `screen_width` places the small action buttons at the screen's right edge.
 void LayoutTable(TableState& state, TableControls& controls, int screen_width);
 
-// The table window was resized or restored (not minimised): raise it, leave the hidden
-// mode the hide key started, and forget the turn timeouts.
-void OnTableWindowResized(TableState& state, QWidget* window);
+// The table window was resized or restored (not minimised): raise it, minimise the
+// lobby, leave the hidden mode the hide key started, and forget the turn timeouts.
+void OnTableWindowResized(TableState& state, AppHooks& hooks, QWidget* window);
 
 // The table window became active: the chat line takes the keyboard focus when it can.
 void OnTableWindowActivated(TableControls& controls);

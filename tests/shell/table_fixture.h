@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "app/app_hooks.h"
 #include "app/main_form.h"
 #include "app/table_state.h"
@@ -9,11 +11,18 @@
 
 namespace heming {
 
+inline AppHooks ObservingHooks(std::vector<int>& ends) {
+  AppHooks hooks = AppHooks::Plain();
+  hooks.EndProgram = [&ends](int code) { ends.push_back(code); };
+  return hooks;
+}
+
 // A table window laid out for one screen size the way the start-up does it: the
 // window and the surface fill the screen, then the surface, the seats and the rest.
 struct LaidOutTable {
   TableState state;
-  AppHooks hooks = AppHooks::Plain();
+  std::vector<int> ends;  // exit codes the program would have ended with
+  AppHooks hooks = ObservingHooks(ends);
   MainForm form{state, hooks};
   TableControls& c = form.Controls();
 

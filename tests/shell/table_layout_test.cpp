@@ -4,8 +4,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "lobby/lobby_window.h"
 #include "table/picture_resources.h"
 #include "table_fixture.h"
+#include "tests/lobby/window_fixture.h"
 
 namespace heming {
 namespace {
@@ -109,18 +111,36 @@ TEST(TableLayoutWidgetTest, TheReducedSurfaceShowsTheSmallBackground) {
   EXPECT_EQ(surface.pixel(400, 300), expected.pixel(400, 300));
 }
 
-TEST(TableWindowEventsTest, RestoringLeavesHiddenModeAndForgetsTimeouts) {
+class TableWindowResizeTest : public testing::RuntimeDirTest {};
+
+TEST_F(TableWindowResizeTest, RestoringMinimisesTheLobbyAndLeavesHiddenMode) {
+  testing::RemoteWindow lobby(kLobbyTitle);
+  ASSERT_TRUE(lobby.Start());
   LaidOutTable t(1024, 768);
+  EXPECT_TRUE(lobby.Received().empty()) << "showing the table is not a resize";
   t.state.HiddenMode = t.state.HideKeyUsed = t.state.HiddenFastTimer = true;
   t.state.TurnSeconds = 0;
   t.state.ServerTurnSeconds = 20;
   t.state.TimeoutCount = 2;
-  OnTableWindowResized(t.state, &t.form);
+  OnTableWindowResized(t.state, t.hooks, &t.form);
+  ASSERT_TRUE(lobby.WaitFor(1));
+  EXPECT_EQ(lobby.Received(),
+            (std::vector<WindowMessage>{{MessageKind::kSend, kWmSysCommand, kScMinimize, 0}}));
   EXPECT_FALSE(t.state.HiddenMode);
   EXPECT_FALSE(t.state.HideKeyUsed);
   EXPECT_FALSE(t.state.HiddenFastTimer);
   EXPECT_EQ(t.state.TurnSeconds, 20);
   EXPECT_EQ(t.state.TimeoutCount, 0);
+  EXPECT_TRUE(t.ends.empty());
+}
+
+TEST_F(TableWindowResizeTest, WithoutALobbyTheProgramEnds) {
+  LaidOutTable t(800, 600);
+  EXPECT_TRUE(t.ends.empty());
+  t.state.TimeoutCount = 2;
+  OnTableWindowResized(t.state, t.hooks, &t.form);
+  EXPECT_EQ(t.ends, std::vector<int>{kExitLobbyGone});
+  EXPECT_EQ(t.state.TimeoutCount, 2);
 }
 
 TEST(TableWindowEventsTest, ActivationFocusesTheChatLineOnlyWhenItCanTakeIt) {
