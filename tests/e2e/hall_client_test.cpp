@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -146,6 +148,72 @@ TEST_F(HallClientTest, BadCommandLineIsAClearErrorWithCode2) {
   ASSERT_TRUE(hall_.waitForFinished(5000));
   EXPECT_EQ(hall_.exitCode(), 2);
   EXPECT_TRUE(hall_.readAllStandardError().contains("--server-port"));
+}
+
+// Reads one whole packet from the server side of the table's connection.
+QByteArray ReadPacket(QTcpSocket& socket, int timeout_ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (socket.bytesAvailable() < 272 && clock.elapsed() < timeout_ms) {
+    socket.waitForReadyRead(100);
+  }
+  return socket.read(272);
+}
+
+TEST_F(HallClientTest, SeatedClientLogsInThenKeepsAlive) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  StartHall({QStringLiteral("--hidden"), QStringLiteral("--seat"), QStringLiteral("--account"),
+             QStringLiteral("alice"), QStringLiteral("--login-key"), QStringLiteral("k3y"),
+             QStringLiteral("--server-port"), QString::number(server.serverPort())});
+  client_pid_ =
+      AwaitMatch(QRegularExpression(QStringLiteral("heming pid (\\d+)$"))).captured(1).toLongLong();
+
+  // The lobby comes back, then hears of the connection, then of the login.
+  AwaitLine(QStringLiteral(" send 274 61728 0"));
+  AwaitLine(QStringLiteral(" post 22"));
+  AwaitLine(QStringLiteral(" post 771"));
+
+  ASSERT_TRUE(server.waitForNewConnection(8000));
+  QTcpSocket* table = server.nextPendingConnection();
+  QByteArray expected(272, '\0');
+  expected[3] = 18;
+  expected.replace(16, 5, "alice");
+  expected.replace(32, 3, "k3y");
+  EXPECT_EQ(ReadPacket(*table, 8000), expected);
+
+  // The keep-alive every 5 s; the own seat is not known before the seating messages.
+  QElapsedTimer clock;
+  clock.start();
+  const QByteArray keep_alive = ReadPacket(*table, 7000);
+  ASSERT_EQ(keep_alive.size(), 272);
+  EXPECT_EQ(keep_alive[3], 24);
+  EXPECT_EQ(keep_alive[6], 0);
+  EXPECT_GT(clock.elapsed(), 3500);
+}
+
+TEST_F(HallClientTest, BadLaunchLinesRestoreTheLobbyAndEnd) {
+  StartHall({QStringLiteral("--hidden")});
+  // The hall answers on its input once it runs; no table is there yet.
+  Tell("post 1125");
+  AwaitLine(QStringLiteral("1125 not posted"));
+  const QString lines[] = {
+      QStringLiteral("a$SECRETKEY$127.0.0.1$port$room$0$$0$$$"),
+      QStringLiteral("a$SECRETKEY$127.0.0.1$0$room$0$$0$$$"),
+      QStringLiteral("张三$SECRETKEY$127.0.0.1$7000$room$0$$0$$$"),
+      QStringLiteral("a$SECRETKEY$127.0.0.1$7000$room$abc"),
+  };
+  for (const QString& line : lines) {
+    QProcess client;
+    client.setProcessEnvironment(env_);
+    client.start(kBin + QStringLiteral("/heming"), {line});
+    ASSERT_TRUE(client.waitForFinished(10000)) << line.toStdString();
+    EXPECT_EQ(client.exitCode(), 2) << line.toStdString();
+    const QByteArray error = client.readAllStandardError();
+    EXPECT_TRUE(error.contains("cannot start")) << error.toStdString();
+    EXPECT_FALSE(error.contains("SECRETKEY")) << "the key never reaches the output";
+    AwaitLine(QStringLiteral(" send 274 61728 0"));
+  }
 }
 
 }  // namespace
