@@ -42,7 +42,8 @@ ParseOutcome ParseHallOptions(const QStringList& arguments, HallSettings& settin
   parser.setApplicationDescription(QStringLiteral(
       "青柏游苑: the stand-in lobby. It seats the player by starting heming from its own\n"
       "folder and logs every window message it receives, one line each, to its window\n"
-      "and to standard output. Commands on standard input: seat, post <number>, quit."));
+      "and to standard output. Commands on standard input when it is a pipe or a file:\n"
+      "seat, post <number>, quit."));
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                 QStringLiteral("Show this help and exit."));
   parser.addOption(help);

@@ -28,12 +28,14 @@ QSpinBox* NumberBox(int low, int high, int value) {
   auto* box = new QSpinBox;
   box->setRange(low, high);
   box->setValue(value);
+  box->setMinimumWidth(200);
   return box;
 }
 
 QLineEdit* TextBox(const QString& value) {
   auto* edit = new QLineEdit(value);
   edit->setMaxLength(240);
+  edit->setMinimumWidth(200);
   return edit;
 }
 
@@ -108,7 +110,7 @@ HallWindow::HallWindow(const HallSettings& settings, QWidget* parent)
   auto* columns = new QHBoxLayout(this);
   columns->addLayout(left);
   columns->addLayout(right, 1);
-  resize(820, 460);
+  resize(900, 480);
 
   // Without a window on screen the restore and minimise commands only reach the log.
   ordinary_ =

@@ -1,4 +1,6 @@
 // heming-hall: the stand-in lobby window "青柏游苑".
+#include <unistd.h>
+
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +48,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   heming::hall::HallWindow hall(settings);
   if (!hall.Listen()) return 1;
-  hall.FollowStandardInput();
+  // Scripts drive the hall through a pipe; a terminal is left alone, since reading it
+  // from the background would stop the hall.
+  if (!::isatty(STDIN_FILENO)) hall.FollowStandardInput();
   if (!settings.Hidden) hall.show();
   if (settings.SeatAtOnce && !hall.Seat()) {
     std::fprintf(stderr, "heming-hall: could not seat the player (see the log line above)\n");

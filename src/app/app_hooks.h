@@ -6,8 +6,8 @@
 namespace heming {
 
 // The few actions tests must observe or replace: ending the program, modal message
-// boxes and the waits that keep processing window events. The application owns one and hands it to the code that needs it;
-// the defaults are the plain behaviour.
+// boxes and the waits that keep processing window events. The application owns one and hands it to
+// the code that needs it; the defaults are the plain behaviour.
 struct AppHooks {
   std::function<void(int exit_code)> EndProgram;
   std::function<void(const QString& text, const QString& caption)> ShowMessage;

@@ -61,6 +61,14 @@ std::optional<std::int16_t> ParseInt16(std::u16string_view text) {
   return static_cast<std::int16_t>(rounded);
 }
 
+std::optional<std::uint16_t> ParsePort(std::u16string_view text) {
+  const std::optional<double> value = ParseDecimal(text);
+  if (!value) return std::nullopt;
+  const double rounded = std::nearbyint(*value);
+  if (rounded < 0 || rounded > 65535) return std::nullopt;
+  return static_cast<std::uint16_t>(rounded);
+}
+
 LaunchLineResult ParseLaunchLine(std::u16string_view line) {
   LaunchLineResult result;
   line = Trim(line);
@@ -80,10 +88,17 @@ LaunchLineResult ParseLaunchLine(std::u16string_view line) {
     rest = rest.substr(end + 1);
 
     std::optional<std::int16_t> number;
-    if (field == 4 || field == 6 || field == 8) {
+    std::optional<std::uint16_t> port;
+    if (field == 6) {
       number = ParseInt16(text);
       if (!number) {
-        result.Error = "field " + std::to_string(field) + " is not a 16-bit number";
+        result.Error = "field 6 is not a 16-bit number";
+        return result;
+      }
+    } else if (field == 4 || field == 8) {
+      port = ParsePort(text);
+      if (!port) {
+        result.Error = "field " + std::to_string(field) + " is not a port number";
         return result;
       }
     }
@@ -98,7 +113,7 @@ LaunchLineResult ParseLaunchLine(std::u16string_view line) {
         p.ServerHost = text;
         break;
       case 4:
-        p.ServerPort = *number;
+        p.ServerPort = *port;
         break;
       case 5:
         p.LocationText = text;
@@ -114,7 +129,7 @@ LaunchLineResult ParseLaunchLine(std::u16string_view line) {
         p.ProxyHost = text;
         break;
       case 8:
-        p.ProxyPort = *number;
+        p.ProxyPort = *port;
         break;
       case 9:
         p.ProxyUser = text;

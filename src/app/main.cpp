@@ -1,22 +1,21 @@
 #include <QApplication>
+#include <QScreen>
+#include <QStringList>
 
-#include "app/app_hooks.h"
-#include "app/main_form.h"
-#include "app/table_state.h"
-#include "lobby/lobby_window.h"
-#include "lobby/single_instance.h"
-#include "lobby/table_window_proc.h"
+#include "app/table_application.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  heming::TableState state;
-  heming::AppHooks hooks = heming::AppHooks::Plain();
-  heming::SingleInstanceLock instance_lock;
-  if (heming::RefuseSecondInstance(instance_lock, hooks)) return heming::kExitAlreadyRunning;
-  if (!heming::RestoreLobby(hooks)) return heming::kExitLobbyGone;
-  heming::MainForm form(state, hooks);
-  form.show();
-  heming::TableWindowProcedure table_window(state, form);
-  table_window.Install();
+  heming::StartupInputs inputs;
+  // The lobby hands over one line; arguments split by a shell are joined again.
+  QStringList words = QCoreApplication::arguments();
+  words.removeFirst();
+  inputs.CommandLine = words.join(QLatin1Char(' ')).toStdU16String();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    inputs.ScreenWidth = screen->size().width();
+    inputs.ScreenHeight = screen->size().height();
+  }
+  heming::TableApplication table(heming::AppHooks::Plain());
+  if (!table.Start(inputs)) return 1;
   return app.exec();
 }

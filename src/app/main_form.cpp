@@ -33,7 +33,7 @@ void MainForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) {
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     if ((change->oldState() & Qt::WindowMinimized) && !isMinimized()) {
-      OnTableWindowResized(state_, this);
+      OnTableWindowResized(state_, hooks_, this);
     }
   } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
     OnTableWindowActivated(controls_);
@@ -42,7 +42,9 @@ void MainForm::changeEvent(QEvent* event) {
 
 void MainForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  OnTableWindowResized(state_, this);
+  // The size the window is shown with is not a resize: showing the table leaves the
+  // lobby as the start-up left it.
+  if (isVisible()) OnTableWindowResized(state_, hooks_, this);
 }
 
 }  // namespace heming

@@ -130,6 +130,7 @@ struct TableState {
 
   // Toolbar click latches; only entry 2 (continue) is read.
   std::array<bool, 9> ToolbarLatch{};
+  bool ReadyPictureFresh = false;  // the ready button shows its idle picture
 
   // Per-game values kept by the game display and settlement; the resets clear them.
   std::array<std::int32_t, kSeats> ResultValues{};  // settlement, per position

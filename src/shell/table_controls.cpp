@@ -3,8 +3,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QRectF>
 #include <QVariant>
+
+#include "table/picture_resources.h"
 
 namespace heming {
 
@@ -29,15 +33,17 @@ QString Indexed(const char* name, int index) {
   return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
-// A picture control. Stretched pictures fill the control; the others keep their size
-// and stand in the top-left corner, as an unstretched image control shows them.
+// A picture control, with the picture `picture_id` when the design gives it one.
+// Stretched pictures fill the control; the others keep their own size and stand in
+// the top-left corner, as an unstretched image control shows them.
 QLabel* MakePicture(QWidget* parent, const QString& name, bool stretch, bool visible,
-                    ControlRect rect) {
+                    ControlRect rect, int picture_id = kNoPicture) {
   auto* picture = new QLabel(parent);
   picture->setObjectName(name);
   picture->setScaledContents(stretch);
   picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Place(picture, {rect.Left, rect.Top, rect.Width, rect.Height});
+  if (picture_id != kNoPicture) LoadButtonPicture(picture_id, *picture);
   picture->setVisible(visible);
   return picture;
 }
@@ -105,23 +111,46 @@ void Place(QWidget* control, const Placement& placement) {
   control->setGeometry(pixels.Left, pixels.Top, pixels.Width, pixels.Height);
 }
 
+void PaintSurface(QWidget* pic1, const QPixmap& picture) {
+  QPixmap surface(pic1->size());
+  surface.fill(pic1->palette().color(QPalette::Window));
+  QPainter painter(&surface);
+  painter.drawPixmap(0, 0, picture);
+  painter.end();
+  QPalette palette = pic1->palette();
+  palette.setBrush(QPalette::Window, QBrush(surface));
+  pic1->setPalette(palette);
+  pic1->setAutoFillBackground(true);
+}
+
 void CreateTableControls(TableControls& c, QWidget* form, QWidget* pic1) {
   c.Pic1 = pic1;
+  QPixmap table;
+  if (ExtractResourcePicture(kTableBackgroundPicture, table)) PaintSurface(pic1, table);
 
   // The chrome lies under the surface; on a screen of the table's size it stays covered.
-  c.Pic2 = MakePicture(form, QStringLiteral("Pic2"), false, false, {0, 0, 800, 600});
-  c.pic3 = MakePicture(form, QStringLiteral("pic3"), false, false, {0, 0, 1024, 768});
-  c.pic4 = MakePicture(form, QStringLiteral("pic4"), false, false, {0, 0, 1024, 768});
-  c.Skin = MakePicture(form, QStringLiteral("Skin"), false, false, {0, 0, 46, 220});
+  c.Pic2 = MakePicture(form, QStringLiteral("Pic2"), false, false, {0, 0, 800, 600},
+                       kReducedTableBackgroundPicture);
+  c.pic3 = MakePicture(form, QStringLiteral("pic3"), false, false, {0, 0, 1024, 768},
+                       kGreenTablePicture);
+  c.pic4 =
+      MakePicture(form, QStringLiteral("pic4"), false, false, {0, 0, 1024, 768}, kBlueTablePicture);
+  c.Skin =
+      MakePicture(form, QStringLiteral("Skin"), false, false, {0, 0, 46, 220}, kFrameSkinPicture);
   c.ImgIcon = MakePicture(form, QStringLiteral("ImgIcon"), true, true, {3, 3, 16, 16});
   c.lcaption = MakeCaption(form, QStringLiteral("lcaption"), QStringLiteral("鹤鸣牌局"), 9,
                            Qt::white, true, {20, 2, 120, 16});
   c.LbMove = new QLabel(form);
   c.LbMove->setObjectName(QStringLiteral("LbMove"));
   Place(c.LbMove, {19, 0, 960, 20});
+  // Item 0 is the button, with the normal picture; items 1..3 hold its normal, hover
+  // and pressed pictures.
   for (int i = 0; i < 4; ++i) {
-    c.ImgClose[i] = MakePicture(form, Indexed("ImgClose", i), false, i == 0, {1015, 2, 16, 16});
-    c.ImgMin[i] = MakePicture(form, Indexed("ImgMin", i), false, i == 0, {997, 2, 16, 16});
+    const int picture = i == 0 ? 0 : i - 1;
+    c.ImgClose[i] = MakePicture(form, Indexed("ImgClose", i), false, i == 0, {1015, 2, 16, 16},
+                                kCloseNormalPicture + picture);
+    c.ImgMin[i] = MakePicture(form, Indexed("ImgMin", i), false, i == 0, {997, 2, 16, 16},
+                              kMinimizeNormalPicture + picture);
   }
   for (QWidget* chrome : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (chrome != pic1) chrome->stackUnder(pic1);
@@ -129,11 +158,16 @@ void CreateTableControls(TableControls& c, QWidget* form, QWidget* pic1) {
 
   // The surface, from the back to the front: banners and panels, stacks and cards,
   // seats, buttons; the lists and the chat line are edit controls and stay on top.
-  c.imgDinglan = MakePicture(pic1, QStringLiteral("imgDinglan"), false, true, {0, 0, 1024, 96});
-  c.imgDilan = MakePicture(pic1, QStringLiteral("imgDilan"), false, true, {0, 651, 1024, 117});
-  c.imgLocation = MakePicture(pic1, QStringLiteral("imgLocation"), true, true, {632, 654, 394, 39});
-  c.Bird = MakePicture(pic1, QStringLiteral("Bird"), true, true, {936, 680, 82, 80});
-  c.Time_Img = MakePicture(pic1, QStringLiteral("Time_Img"), true, true, {920, 778, 81, 38});
+  c.imgDinglan = MakePicture(pic1, QStringLiteral("imgDinglan"), false, true, {0, 0, 1024, 96},
+                             kTopBannerPicture);
+  c.imgDilan = MakePicture(pic1, QStringLiteral("imgDilan"), false, true, {0, 651, 1024, 117},
+                           kBottomBannerPicture);
+  c.imgLocation = MakePicture(pic1, QStringLiteral("imgLocation"), true, true, {632, 654, 394, 39},
+                              kLocationPanelPicture);
+  c.Bird =
+      MakePicture(pic1, QStringLiteral("Bird"), true, true, {936, 680, 82, 80}, kWebFramePicture);
+  c.Time_Img =
+      MakePicture(pic1, QStringLiteral("Time_Img"), true, true, {920, 778, 81, 38}, kClockPicture);
 
   constexpr std::array<ControlRect, 3> kStacks{
       {{0, 240, 200, 200}, {400, 80, 200, 200}, {kRightStackDesignLeft, 240, 200, 200}}};
@@ -167,12 +201,14 @@ void CreateTableControls(TableControls& c, QWidget* form, QWidget* pic1) {
   c.Location =
       MakeCaption(pic1, QStringLiteral("Location"), {}, 12, Qt::white, true, {760, 668, 260, 24});
   for (int p = 0; p < 4; ++p) {
-    c.OK[p] = MakePicture(pic1, Indexed("OK", p), false, false, {0, 0, 48, 48});
-    c.first[p] = MakePicture(pic1, Indexed("first", p), false, false, {0, 0, 96, 40});
-    c.Speak[p] = MakePicture(pic1, Indexed("Speak", p), false, false, {0, 0, 80, 56});
+    c.OK[p] = MakePicture(pic1, Indexed("OK", p), false, false, {0, 0, 56, 40});
+    c.first[p] = MakePicture(pic1, Indexed("first", p), false, false, {0, 0, 84, 34});
+    c.Speak[p] = MakePicture(pic1, Indexed("Speak", p), false, false, {0, 0, 70, 50});
   }
-  c.imgword1 = MakePicture(pic1, QStringLiteral("imgword1"), true, true, {640, 659, 57, 13});
-  c.imgword2 = MakePicture(pic1, QStringLiteral("imgword2"), true, true, {640, 675, 57, 13});
+  c.imgword1 = MakePicture(pic1, QStringLiteral("imgword1"), true, true, {640, 659, 57, 13},
+                           kPhrase1Picture);
+  c.imgword2 = MakePicture(pic1, QStringLiteral("imgword2"), true, true, {640, 675, 57, 13},
+                           kPhrase2Picture);
 
   for (int i = 0; i < kToolbarButtons; ++i) {
     c.AnNiu[i] = MakePicture(pic1, Indexed("AnNiu", i), true, true, {0, 0, 60, 30});

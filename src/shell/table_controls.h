@@ -7,6 +7,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPixmap;
 class QWidget;
 
 namespace heming {
@@ -79,6 +80,9 @@ struct TableControls {
 // and on `pic1` (the table). All elements of every array exist from here on; the
 // layout routines place them.
 void CreateTableControls(TableControls& controls, QWidget* form, QWidget* pic1);
+
+// Paints `picture` onto the table surface at (0, 0) in its own size (a plain copy).
+void PaintSurface(QWidget* pic1, const QPixmap& picture);
 
 // The stored (possibly fractional) rectangle of a control. A control moved or sized
 // by other means since it was last placed reports its pixel geometry instead.

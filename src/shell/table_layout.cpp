@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPixmap>
+
+#include "lobby/lobby_window.h"
+#include "table/picture_resources.h"
 
 namespace heming {
 
@@ -20,18 +22,6 @@ void SetPointSize(QWidget* widget, double points) {
 void FitRowsToHeight(QListWidget* list) { list->setGridSize(QSize(list->width(), list->height())); }
 
 }  // namespace
-
-void PaintSurface(QWidget* pic1, const QPixmap& picture) {
-  QPixmap surface(pic1->size());
-  surface.fill(pic1->palette().color(QPalette::Window));
-  QPainter painter(&surface);
-  painter.drawPixmap(0, 0, picture);
-  painter.end();
-  QPalette palette = pic1->palette();
-  palette.setBrush(QPalette::Window, QBrush(surface));
-  pic1->setPalette(palette);
-  pic1->setAutoFillBackground(true);
-}
 
 void ArrangeSurface(const TableState& state, TableControls& c) {
   const bool reduced = state.ScaleX < 1;
@@ -82,6 +72,8 @@ void LayoutSeats(TableState& state, TableControls& c) {
     state.ToolbarLatch[i] = false;
     state.HoverShown[i] = false;
     Place(c.AnNiu[i], layout.AnNiu[i]);
+    // Normal pictures; from button 3 on the entries pass over the continue pair 6, 7.
+    LoadButtonPicture(state.Pictures.ToolbarPictures[i < 3 ? 2 * i : 2 * i + 2], *c.AnNiu[i]);
   }
   // The ready button waits for the own player-info message.
   state.ToolbarLatch[2] = true;
@@ -130,6 +122,8 @@ void LayoutTable(TableState& state, TableControls& c, int screen_width) {
   for (int i = 0; i < kActionButtons; ++i) {
     state.ActionHover[i] = false;
     Place(c.Operation[i], layout.Operation[i]);
+    const int normal = i < 4 ? 3 * i : 2 * (i - 4) + 12;
+    LoadButtonPicture(state.Pictures.ActionButtonPictures[normal], *c.Operation[i]);
     c.Operation[i]->setEnabled(false);
     c.Operation[i]->hide();
   }
@@ -184,9 +178,10 @@ void LayoutTable(TableState& state, TableControls& c, int screen_width) {
   state.DeclareDefault = 0;
 }
 
-void OnTableWindowResized(TableState& state, QWidget* window) {
+void OnTableWindowResized(TableState& state, AppHooks& hooks, QWidget* window) {
   if (window->isMinimized()) return;
   window->raise();
+  if (!MinimizeLobby(hooks)) return;  // the lobby has gone: the program is ending
   if (state.HiddenMode) {
     state.HiddenFastTimer = false;
     state.TurnSeconds = state.ServerTurnSeconds;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/app_hooks.h"
 #include "app/table_state.h"
 #include "shell/table_controls.h"
 
-class QPixmap;
 class QWidget;
 
 namespace heming {
@@ -14,9 +14,6 @@ namespace heming {
 // at both scales the banners then go to the top and bottom edges of the surface.
 void ArrangeSurface(const TableState& state, TableControls& controls);
 
-// Paints `picture` onto the table surface at (0, 0) in its own size (a plain copy).
-void PaintSurface(QWidget* pic1, const QPixmap& picture);
-
 // Seats, toolbar, seat labels, phrase buttons, ready marks and badges; runs before the
 // window is shown. Clears the toolbar latches and hovers and latches the ready button.
 void LayoutSeats(TableState& state, TableControls& controls);
@@ -26,9 +23,9 @@ void LayoutSeats(TableState& state, TableControls& controls);
 // shown. `screen_width` places the small action buttons at the screen's right edge.
 void LayoutTable(TableState& state, TableControls& controls, int screen_width);
 
-// The table window was resized or restored (not minimised): raise it, leave the hidden
-// mode the hide key started, and forget the turn timeouts.
-void OnTableWindowResized(TableState& state, QWidget* window);
+// The table window was resized or restored (not minimised): raise it, minimise the
+// lobby, leave the hidden mode the hide key started, and forget the turn timeouts.
+void OnTableWindowResized(TableState& state, AppHooks& hooks, QWidget* window);
 
 // The table window became active: the chat line takes the keyboard focus when it can.
 void OnTableWindowActivated(TableControls& controls);

@@ -19,20 +19,25 @@ QHash<int, QPixmap>& PictureCache() {
   return cache;
 }
 
-QPixmap DecodePicture(int id) {
+}  // namespace
+
+bool DecodeResourcePicture(int id, QPixmap& out) {
   static const bool registered = (RegisterPictureSet(), true);
   (void)registered;
   QImage image;
-  if (id <= 0 || !image.load(QStringLiteral(":/pictures/%1.png").arg(id), "PNG")) return {};
-  return QPixmap::fromImage(std::move(image));
+  if (id <= 0 || !image.load(QStringLiteral(":/pictures/%1.png").arg(id), "PNG")) return false;
+  out = QPixmap::fromImage(std::move(image));
+  return true;
 }
-
-}  // namespace
 
 bool ExtractResourcePicture(int id, QPixmap& out) {
   auto& cache = PictureCache();
   auto it = cache.constFind(id);
-  if (it == cache.constEnd()) it = cache.insert(id, DecodePicture(id));
+  if (it == cache.constEnd()) {
+    QPixmap decoded;
+    DecodeResourcePicture(id, decoded);
+    it = cache.insert(id, decoded);
+  }
   if (it->isNull()) return false;
   out = *it;
   return true;

@@ -28,6 +28,10 @@ namespace heming {
 // and then served from memory. False, and `out` unchanged, when the id has none.
 bool ExtractResourcePicture(int id, QPixmap& out);
 
+// Decodes the picture without consulting or filling the cache: what the first
+// extraction of an id costs.
+bool DecodeResourcePicture(int id, QPixmap& out);
+
 // Shows `picture` in an image control the way the table's image controls behave: a
 // control that stretches (scaled contents) keeps its size, any other takes the
 // picture's size.

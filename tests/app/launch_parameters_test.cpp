@@ -51,8 +51,9 @@ TEST(LaunchLineTest, RefusedLines) {
       {u"", LaunchLineStatus::kEmpty},
       {u"   ", LaunchLineStatus::kEmpty},
       {u"a$k$h$port$room$0$$0$$$", LaunchLineStatus::kInvalid},
-      {u"a$k$h$40000$room$0$$0$$$", LaunchLineStatus::kInvalid},
-      {u"a$k$h$-32769$room$0$$0$$$", LaunchLineStatus::kInvalid},
+      {u"a$k$h$65536$room$0$$0$$$", LaunchLineStatus::kInvalid},
+      {u"a$k$h$-1$room$0$$0$$$", LaunchLineStatus::kInvalid},
+      {u"a$k$h$4000$room$32768$$0$$$", LaunchLineStatus::kInvalid},
       {u"a$k$h$4000$room$x$$0$$$", LaunchLineStatus::kInvalid},
       {u"a$k$h$4000$room$0$$$$$", LaunchLineStatus::kInvalid},  // empty proxy port
       {u"a$k$h$4000$room$abc", LaunchLineStatus::kInvalid},     // spectator without number
@@ -86,6 +87,14 @@ TEST(LaunchLineTest, NumbersConvertLikeThePlatformsIntegerConversion) {
       {u"-", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseInt16(c.text), c.value);
+}
+
+TEST(LaunchLineTest, PortsTakeTheWholeUnsignedRange) {
+  const auto r = ParseLaunchLine(u"a$k$h$40000$room$5$p$65535$u$pw$");
+  ASSERT_EQ(r.Status, LaunchLineStatus::kOk);
+  EXPECT_EQ(r.Parameters.ServerPort, 40000);
+  EXPECT_EQ(r.Parameters.ProxyKind, 5);
+  EXPECT_EQ(r.Parameters.ProxyPort, 65535);
 }
 
 TEST(LaunchLineTest, LocationFontShrinksOnTheReducedTableAndForLongTexts) {

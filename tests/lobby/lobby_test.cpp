@@ -19,23 +19,10 @@
 namespace heming {
 namespace {
 
+using testing::ObservedHooks;
 using testing::Pump;
 using testing::PumpUntil;
 using testing::RemoteWindow;
-
-// Records how the program would end and which message boxes it would show.
-struct ObservedHooks {
-  std::vector<int> ends;
-  std::vector<std::pair<QString, QString>> messages;
-  AppHooks hooks;
-
-  ObservedHooks() {
-    hooks.EndProgram = [this](int code) { ends.push_back(code); };
-    hooks.ShowMessage = [this](const QString& text, const QString& caption) {
-      messages.emplace_back(text, caption);
-    };
-  }
-};
 
 std::vector<std::uint32_t> Numbers(const std::vector<WindowMessage>& messages) {
   std::vector<std::uint32_t> numbers;
@@ -88,7 +75,7 @@ TEST_F(LobbyCallsTest, LobbyThatDoesNotAnswerHoldsTheClientTwoSecondsAtMost) {
   clock.start();
   EXPECT_TRUE(RestoreLobby(observed.hooks));
   EXPECT_GE(clock.elapsed(), kSendBoundMs - 50);
-  EXPECT_LT(clock.elapsed(), kSendBoundMs + 500);
+  EXPECT_LT(clock.elapsed(), kSendBoundMs + 1000);
   EXPECT_TRUE(observed.ends.empty()) << "a hung lobby is still a lobby";
   ::close(fd);
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_hooks.h"
 #include "lobby/window_link.h"
 
 namespace heming::testing {
@@ -42,6 +43,21 @@ class RuntimeDirTest : public ::testing::Test {
 
   QTemporaryDir runtime_;
   std::optional<std::string> saved_;
+};
+
+// Records how the program would end and which message boxes it would show; the
+// waits stay real.
+struct ObservedHooks {
+  std::vector<int> ends;
+  std::vector<std::pair<QString, QString>> messages;
+  AppHooks hooks = AppHooks::Plain();
+
+  ObservedHooks() {
+    hooks.EndProgram = [this](int code) { ends.push_back(code); };
+    hooks.ShowMessage = [this](const QString& text, const QString& caption) {
+      messages.emplace_back(text, caption);
+    };
+  }
 };
 
 // Runs the caller's event loop until the condition holds or the time is up.

@@ -4,7 +4,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "lobby/lobby_window.h"
+#include "table/picture_resources.h"
 #include "table_fixture.h"
+#include "tests/lobby/window_fixture.h"
 
 namespace heming {
 namespace {
@@ -68,18 +71,76 @@ TEST(TableLayoutWidgetTest, StartsWithButtonsIdleAndTheReadyButtonLatched) {
   EXPECT_EQ(t.state.ToolbarLatch, (std::array<bool, 9>{false, false, true}));
 }
 
-TEST(TableWindowEventsTest, RestoringLeavesHiddenModeAndForgetsTimeouts) {
+bool Shows(const QLabel* control, int picture_id) {
+  QPixmap picture;
+  return ExtractResourcePicture(picture_id, picture) &&
+         control->pixmap().cacheKey() == picture.cacheKey();
+}
+
+TEST(TableLayoutWidgetTest, ButtonsGetTheNormalPicturesOfTheirScale) {
+  struct Case {
+    int width, height;
+    std::array<int, kToolbarButtons> toolbar;
+  };
+  // Big set 150 + entry, small set 281 + entry; the ready button starts with 开始.
+  const Case cases[] = {
+      {1024, 768, {150, 152, 154, 158, 160, 162, 164, 166, 168}},
+      {800, 600, {150, 283, 285, 289, 291, 293, 295, 297, 299}},
+  };
+  for (const Case& k : cases) {
+    LaidOutTable t(k.width, k.height);
+    for (int i = 0; i < kToolbarButtons; ++i) {
+      EXPECT_TRUE(Shows(t.c.AnNiu[i], k.toolbar[i])) << k.width << " AnNiu " << i;
+    }
+    const int action[kActionButtons] = {178, 181, 184, 434, 187, 189, 191};
+    for (int i = 0; i < kActionButtons; ++i) {
+      EXPECT_TRUE(Shows(t.c.Operation[i], action[i])) << k.width << " Operation " << i;
+    }
+    // Stretched buttons keep the size the layout gave them.
+    EXPECT_EQ(t.c.AnNiu[3]->size(), t.c.AnNiu[4]->size());
+  }
+}
+
+TEST(TableLayoutWidgetTest, TheReducedSurfaceShowsTheSmallBackground) {
+  LaidOutTable t(800, 600);
+  QPixmap small;
+  ASSERT_TRUE(ExtractResourcePicture(kReducedTableBackgroundPicture, small));
+  const QImage surface = t.form.Pic1()->grab().toImage();
+  const QImage expected = small.toImage();
+  // A corner the banners and controls leave free shows the 800 x 600 picture.
+  EXPECT_EQ(surface.pixel(400, 300), expected.pixel(400, 300));
+}
+
+class TableWindowResizeTest : public testing::RuntimeDirTest {};
+
+TEST_F(TableWindowResizeTest, RestoringMinimisesTheLobbyAndLeavesHiddenMode) {
+  testing::RemoteWindow lobby(kLobbyTitle);
+  ASSERT_TRUE(lobby.Start());
   LaidOutTable t(1024, 768);
+  EXPECT_TRUE(lobby.Received().empty()) << "showing the table is not a resize";
   t.state.HiddenMode = t.state.HideKeyUsed = t.state.HiddenFastTimer = true;
   t.state.TurnSeconds = 0;
   t.state.ServerTurnSeconds = 20;
   t.state.TimeoutCount = 2;
-  OnTableWindowResized(t.state, &t.form);
+  OnTableWindowResized(t.state, t.hooks, &t.form);
+  ASSERT_TRUE(lobby.WaitFor(1));
+  EXPECT_EQ(lobby.Received(),
+            (std::vector<WindowMessage>{{MessageKind::kSend, kWmSysCommand, kScMinimize, 0}}));
   EXPECT_FALSE(t.state.HiddenMode);
   EXPECT_FALSE(t.state.HideKeyUsed);
   EXPECT_FALSE(t.state.HiddenFastTimer);
   EXPECT_EQ(t.state.TurnSeconds, 20);
   EXPECT_EQ(t.state.TimeoutCount, 0);
+  EXPECT_TRUE(t.ends.empty());
+}
+
+TEST_F(TableWindowResizeTest, WithoutALobbyTheProgramEnds) {
+  LaidOutTable t(800, 600);
+  EXPECT_TRUE(t.ends.empty());
+  t.state.TimeoutCount = 2;
+  OnTableWindowResized(t.state, t.hooks, &t.form);
+  EXPECT_EQ(t.ends, std::vector<int>{kExitLobbyGone});
+  EXPECT_EQ(t.state.TimeoutCount, 2);
 }
 
 TEST(TableWindowEventsTest, ActivationFocusesTheChatLineOnlyWhenItCanTakeIt) {

@@ -1,6 +1,7 @@
 // Shows a full table for looking at the layout: a hand of eight cards, the three
 // stacks, the action and declaration buttons, the toolbar and sample captions.
-//   table_preview [WIDTHxHEIGHT] [--grab FILE.png]
+// With --declare the declaration buttons stand where the action buttons would.
+//   table_preview [WIDTHxHEIGHT] [--declare] [--grab FILE.png]
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +15,8 @@
 #include "app/window_geometry.h"
 #include "shell/table_layout.h"
 #include "shell/table_reset.h"
+#include "table/picture_resources.h"
+#include "table/picture_tables.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ void Outline(QLabel* picture) {
   if (picture->pixmap().isNull()) picture->setFrameShape(QFrame::Box);
 }
 
-void FillTable(TableState& st, TableControls& c) {
+void FillTable(TableState& st, TableControls& c, bool declare) {
   const float sx = st.ScaleX;
   const float sy = st.ScaleY;
   const char16_t* names[] = {u"[新手] 自己", u"[高手] 左家", u"[大师] 对家", u"[新手] 右家"};
@@ -31,6 +34,8 @@ void FillTable(TableState& st, TableControls& c) {
     c.Nid[p]->setText(QString::fromStdU16String(names[p]));
     c.Cash[p]->setText(QStringLiteral("%1金币").arg(12000 + 3500 * p));
     c.Level[p]->setText(QStringLiteral("棋圣"));
+    LoadButtonPicture(st.Pictures.AvatarPictures[p * 6], *c.Tou[p]);
+    LoadButtonPicture(st.Pictures.OkPictures[p % 3], *c.OK[p]);
     Outline(c.Tou[p]);
     c.OK[p]->setVisible(p != 0);
     Outline(c.OK[p]);
@@ -40,8 +45,12 @@ void FillTable(TableState& st, TableControls& c) {
   c.Sysmsg[1]->addItem(QStringLiteral("欢迎进入"));
 
   const float step = (sx == 1.0f ? 0.22f : 0.3f) * ExactRect(c.cardImage0[0]).Width;
+  // 9 of diamonds, 8 of clubs, 7 and jack of hearts, queen of clubs, 10 and ace of
+  // spades, the big joker (picture indices: 16 x suit + rank).
+  const int hand[kCardSlots] = {9, 24, 39, 58, 43, 28, 62, 17};
   for (int k = 0; k < kCardSlots; ++k) {
     QLabel* card = c.cardImage0[k];
+    LoadCardPicture(st.Pictures, *card, hand[k], nullptr);
     Place(card, {static_cast<float>(RoundHalfEven(st.DealLeft + k * step)),
                  static_cast<float>(st.HandTop),
                  {},
@@ -50,34 +59,39 @@ void FillTable(TableState& st, TableControls& c) {
     card->show();
     card->raise();
   }
-  for (QLabel* stack : c.shanImage) {
+  for (int j = 0; j < 3; ++j) {
+    QLabel* stack = c.shanImage[j];
+    stack->setScaledContents(sy != 1.0f);
     if (sy != 1.0f) {
-      stack->setScaledContents(true);
       Place(stack, {{}, {}, kStackSizes[6].Width * sx, kStackSizes[6].Height * sy});
     }
+    LoadButtonPicture(st.Pictures.StackPictures[j][7], *stack);
     Outline(stack);
     stack->show();
   }
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 3 && !declare; ++i) {
     Outline(c.Operation[i]);
     c.Operation[i]->setEnabled(true);
     c.Operation[i]->show();
     c.Operation[i]->raise();
   }
   for (int i = 4; i < kActionButtons; ++i) Outline(c.Operation[i]);
+  LoadButtonPicture(st.Pictures.DeclareButtonPictures[0], *c.btnJiaofen[1]);
+  LoadButtonPicture(st.Pictures.ActionButtonPictures[6], *c.btnJiaofen[0]);
   Place(c.btnJiaofen[1], {440 * sx, {}, {}, {}});
   Place(c.btnJiaofen[0], {520 * sx, {}, {}, {}});
   Place(c.btnJiaofen[1], {{},
                           ExactRect(c.btnJiaofen[0]).Top,
                           ExactRect(c.btnJiaofen[0]).Width,
                           ExactRect(c.btnJiaofen[0]).Height});
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < 2 && declare; ++i) {
     Outline(c.btnJiaofen[i]);
     c.btnJiaofen[i]->setEnabled(true);
     c.btnJiaofen[i]->show();
   }
   for (QLabel* button : c.AnNiu) Outline(button);
-  Place(c.Time_Img, {750 * sx, 600 * sy, {}, {}});
+  // The clock where the deal or the own turn puts it.
+  Place(c.Time_Img, {(declare ? 800 : 750) * sx, (declare ? 550 : 600) * sy, {}, {}});
   Place(c.Number,
         {ExactRect(c.Time_Img).Left + 48 * sx, ExactRect(c.Time_Img).Top + 5 * sy, {}, {}});
   Outline(c.Time_Img);
@@ -95,12 +109,15 @@ int main(int argc, char** argv) {
   int width = 1024;
   int height = 768;
   const char* grab_file = nullptr;
+  bool declare = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--grab") == 0 && i + 1 < argc) {
       grab_file = argv[++i];
+    } else if (std::strcmp(argv[i], "--declare") == 0) {
+      declare = true;
     } else if (std::sscanf(argv[i], "%dx%d", &width, &height) != 2 || width < 640 || height < 480 ||
                width > 4096 || height > 4096) {
-      std::fprintf(stderr, "usage: table_preview [WIDTHxHEIGHT] [--grab FILE.png]\n");
+      std::fprintf(stderr, "usage: table_preview [WIDTHxHEIGHT] [--declare] [--grab FILE.png]\n");
       return 2;
     }
   }
@@ -111,6 +128,7 @@ int main(int argc, char** argv) {
   TableControls& c = form.Controls();
   const WindowGeometry geometry = ComputeWindowGeometry(width, height);
   state.ScaleX = state.ScaleY = geometry.Scale;
+  state.Pictures = BuildPictureTables(state.ScaleX);
   form.resize(geometry.WindowTwips.Width / kTwipsPerPixel,
               geometry.WindowTwips.Height / kTwipsPerPixel);
   form.move(0, 0);
@@ -121,7 +139,7 @@ int main(int argc, char** argv) {
   form.show();
   LayoutTable(state, c, width);
   ResetTable(state, c);
-  FillTable(state, c);
+  FillTable(state, c, declare);
 
   if (grab_file != nullptr) {
     QTimer::singleShot(300, [&] {

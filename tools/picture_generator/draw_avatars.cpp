@@ -74,7 +74,8 @@ const std::array<Face, 20> kFaces = {{
      false, true},
     {Hair::Braids, kBlack, kMedium, QColor(0x40, 0x70, 0xd0), QColor(0xfc, 0xe4, 0xa8)},
     {Hair::LongCurly, kAuburn, kFair, QColor(0x2a, 0x8a, 0x5a), QColor(0xf0, 0xc0, 0xe4)},
-    {Hair::Pixie, kDarkBrown, kDeep, QColor(0xe8, 0x6a, 0x30), QColor(0xf8, 0xd0, 0xc0), true},
+    {Hair::Pixie, kDarkBrown, kDeep, QColor(0xe8, 0x6a, 0x30), QColor(0xf8, 0xd0, 0xc0), true,
+     false, false, true},
     {Hair::SideSwept, kBlond, kFair, QColor(0x7a, 0x3a, 0xa0), QColor(0xd8, 0xc8, 0xf4), false,
      false, false, true},
     {Hair::TwinBuns, kBlack, kMedium, QColor(0xf0, 0x60, 0x90), QColor(0xfc, 0xe0, 0xe8), false,
@@ -107,9 +108,6 @@ void PaintBackHair(QPainter& p, const Face& f) {
         p.drawEllipse(QPointF(kCx + kRx + 2, kCy - 6 + i * 9), 8, 7);
       }
       p.drawEllipse(QPointF(kCx, kCy - 4), kRx + 7, kRy + 6);
-      break;
-    case Hair::Shaggy:
-      p.drawRoundedRect(QRectF(kCx - kRx - 4, kCy - kRy, 2 * kRx + 8, 38), 10, 10);
       break;
     case Hair::Ponytail: {
       QPainterPath tail;

@@ -58,11 +58,12 @@ QImage DrawButton(const PictureSpec& spec) {
       border = base.darker(180);
       break;
     case ButtonLook::Hover:
-      top = base.lighter(185);
-      bottom = base.lighter(115);
+      top = base.lighter(165);
+      bottom = base.lighter(102);
       border = kGold;
       border_width = tiny ? 1.0 : 2.0;
-      caption_colour = QColor(0xff, 0xf6, 0xb0);
+      caption_colour = QColor(0xff, 0xff, 0x9a);
+      shadow = QColor(0, 0, 0, 210);
       break;
     case ButtonLook::Greyed:
       top = QColor(0xc4, 0xc4, 0xc4);

@@ -69,8 +69,8 @@ void DrawIndex(QPainter& painter, int suit, int rank) {
 }
 
 void DrawPips(QPainter& painter, int suit, int count) {
-  constexpr double kLeft = 33, kMiddle = 46, kRight = 59;
-  constexpr double kTop = 23, kSpan = 76;
+  constexpr double kLeft = 32, kMiddle = 46, kRight = 60;
+  constexpr double kTop = 22, kSpan = 78;
   struct Pip {
     double x;
     double t;
@@ -118,11 +118,13 @@ void DrawPips(QPainter& painter, int suit, int count) {
        {kLeft, 1},
        {kRight, 1}},
   }};
-  constexpr double kPipWidth = 16, kPipHeight = 18;
+  // Nine and ten pips need a smaller pip to keep clear of each other.
+  const double pip_width = count >= 9 ? 13.5 : 16;
+  const double pip_height = count >= 9 ? 15 : 18;
   for (const Pip& pip : kLayouts[count]) {
     const double y = kTop + kSpan * pip.t;
     DrawSuit(painter, suit,
-             QRectF(pip.x - kPipWidth / 2, y - kPipHeight / 2, kPipWidth, kPipHeight), pip.t > 0.5);
+             QRectF(pip.x - pip_width / 2, y - pip_height / 2, pip_width, pip_height), pip.t > 0.5);
   }
 }
 

@@ -2,7 +2,7 @@
 //   heming_picgen --out DIR     writes DIR/<id>.png and DIR/pictures.qrc (the build runs this)
 //   heming_picgen --sheet FILE  writes one contact sheet of the whole set, for review
 #include <QDir>
-#include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QTextStream>
@@ -96,6 +96,11 @@ int WriteSheet(const QString& path) {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
+  // Without the CJK font every caption would silently come out as empty boxes.
+  if (!QFontDatabase::families().contains(heming::picgen::kCjkFamily)) {
+    return Fail(QStringLiteral("the font \"%1\" is not installed (fonts-wqy-microhei)")
+                    .arg(heming::picgen::kCjkFamily));
+  }
   const QStringList args = app.arguments();
   if (args.size() == 3 && args[1] == QStringLiteral("--out")) return WriteSet(args[2]);
   if (args.size() == 3 && args[1] == QStringLiteral("--sheet")) return WriteSheet(args[2]);

@@ -1,0 +1,136 @@
+#include "app/startup.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QLabel>
+#include <QListWidget>
+#include <cstdio>
+
+#include "app/login_packet.h"
+#include "app/main_form.h"
+#include "app/window_geometry.h"
+#include "lobby/lobby_window.h"
+#include "lobby/single_instance.h"
+#include "lobby/table_window_proc.h"
+#include "shell/table_layout.h"
+#include "table/picture_tables.h"
+
+namespace heming {
+
+namespace {
+
+constexpr int kStartupFault = 2;
+constexpr int kNoCommandLine = 3;
+constexpr int kDirectConnection = 0;
+
+const QString kWarningCaption = QStringLiteral("警告");
+const QString kNotFromLobby = QStringLiteral("本游戏需从游戏大厅中启动！");
+const QString kConnectingLine = QStringLiteral("正在连接服务器...");
+
+// A fault while reading the lobby's line: no message for the player, the lobby comes
+// back and the client ends. The reason goes to standard error without field texts.
+bool FailStartup(AppHooks& hooks, const std::string& reason) {
+  std::fprintf(stderr, "heming: cannot start: %s\n", reason.c_str());
+  if (RestoreLobby(hooks)) hooks.EndProgram(kStartupFault);
+  return false;
+}
+
+void SizeWindow(TableState& state, MainForm& form, const WindowGeometry& g) {
+  form.setGeometry(g.WindowTwips.Left / kTwipsPerPixel, g.WindowTwips.Top / kTwipsPerPixel,
+                   g.WindowTwips.Width / kTwipsPerPixel, g.WindowTwips.Height / kTwipsPerPixel);
+  form.Pic1()->setGeometry(g.Pic1.Left, g.Pic1.Top, g.Pic1.Width, g.Pic1.Height);
+  state.ScaleX = state.ScaleY = g.Scale;
+  ArrangeSurface(state, form.Controls());
+}
+
+}  // namespace
+
+bool FormLoad(const StartupInputs& inputs, TableState& state, MainForm& form, AppHooks& hooks,
+              SingleInstanceLock& instance_lock, TableWindowProcedure& window_procedure) {
+  if (RefuseSecondInstance(instance_lock, hooks)) return false;
+  if (!RestoreLobby(hooks)) return false;
+
+  if (state.TrafficLog.On) {
+    const std::string path =
+        (QCoreApplication::applicationDirPath() + QStringLiteral("/log.txt")).toStdString();
+    if (!state.TrafficLog.Open(path))
+      std::fprintf(stderr, "heming: cannot write %s\n", path.c_str());
+  }
+
+  SizeWindow(state, form, ComputeWindowGeometry(inputs.ScreenWidth, inputs.ScreenHeight));
+
+  state.Tasks = TickTasks();
+  state.TurnActive = state.Connecting = false;
+  state.HideKeyUsed = state.HiddenMode = state.HiddenFastTimer = false;
+  state.IdleTicks = 0;
+  state.TableResetDone = false;
+  state.BlinkCount = 0;
+  state.SeatedCount = 0;
+  state.ContinuePressed = false;
+
+  state.Pictures = BuildPictureTables(state.ScaleX);
+  LayoutSeats(state, form.Controls());
+
+  LaunchLineResult line = ParseLaunchLine(inputs.CommandLine);
+  if (line.Status == LaunchLineStatus::kEmpty) {
+    std::fprintf(stderr, "heming: no command line; the lobby starts the table\n");
+    hooks.ShowMessage(kNotFromLobby, kWarningCaption);
+    hooks.EndProgram(kNoCommandLine);
+    return false;
+  }
+  if (line.Status != LaunchLineStatus::kOk) return FailStartup(hooks, line.Error);
+  LaunchParameters& launch = line.Parameters;
+  state.IsSpectator = launch.IsSpectator;
+  state.SeatBlocks[0].AccountId = launch.AccountId;
+
+  QLabel* location = form.Controls().Location;
+  QFont font = location->font();
+  font.setPointSize(LocationFontSize(font.pointSize(), state.ScaleX, launch.LocationText));
+  location->setFont(font);
+  location->setText(QString::fromStdU16String(launch.LocationText));
+
+  QListWidget* messages = form.Controls().Sysmsg[0];
+  messages->clear();
+  messages->addItem(kConnectingLine);
+  form.TimerBong().stop();
+
+  state.PacketPhase = true;
+
+  const std::optional<Packet> login = BuildLoginPacket(launch.AccountId, launch.LoginKey);
+  launch.WipeLoginKey();
+  if (!login) return FailStartup(hooks, "the account or key has a character outside one byte");
+  state.LoginPacket = *login;
+
+  if (launch.ProxyKind == kDirectConnection && launch.ServerPort == 0) {
+    return FailStartup(hooks, "the server port is not a port number");
+  }
+  state.Launch = std::move(launch);
+
+  window_procedure.Route.ProxyKind = state.Launch.ProxyKind;
+  window_procedure.Route.ServerHost = QString::fromStdU16String(state.Launch.ServerHost);
+  window_procedure.Route.ServerPort = state.Launch.ServerPort;
+
+  if (state.Launch.ProxyKind == kDirectConnection) {
+    Winsock& socket = form.Winsock1();
+    socket.RemoteHost = window_procedure.Route.ServerHost;
+    socket.RemotePort = window_procedure.Route.ServerPort;
+    socket.Connect();
+    form.TimerBong().start();
+    state.Tasks.LoginTask.Arm();
+  } else {
+    // The proxy handshake is not part of this client yet: like an unknown kind, the
+    // table stays waiting until the lobby sends a connect command.
+    state.Tasks.LoginTask.Flag = false;
+  }
+  form.TimerKeepAlive().start();
+
+  form.show();
+  LayoutTable(state, form.Controls(), inputs.ScreenWidth);
+  state.SeatBlocks[0].SeatMask = 0;
+  state.Reconnected = false;
+
+  window_procedure.Install();
+  return true;
+}
+
+}  // namespace heming

@@ -1,0 +1,31 @@
+#include "app/table_application.h"
+
+#include "app/main_form.h"
+#include "app/table_host.h"
+#include "lobby/exit_flows.h"
+#include "lobby/single_instance.h"
+#include "lobby/table_window_proc.h"
+#include "table/picture_resources.h"
+
+namespace heming {
+
+TableApplication::TableApplication(AppHooks hooks)
+    : hooks_(std::move(hooks)),
+      instance_lock_(std::make_unique<SingleInstanceLock>()),
+      form_(std::make_unique<MainForm>(state_, hooks_)),
+      host_(std::make_unique<TableHost>(state_, *form_, hooks_)),
+      window_procedure_(std::make_unique<TableWindowProcedure>(state_, *form_)) {
+  TableSteps& steps = window_procedure_->Steps;
+  steps.SendLeavePacket = [this] { SendLeavePacket(state_, *form_, hooks_); };
+  steps.LeaveTable = [this] { LeaveTable(state_, *form_); };
+  steps.ShowReadyButton = [this] { host_->ShowReadyButtonPicture(4); };
+  steps.HideCountdown = [this] { host_->HideCountdown(); };
+}
+
+TableApplication::~TableApplication() = default;
+
+bool TableApplication::Start(const StartupInputs& inputs) {
+  return FormLoad(inputs, state_, *form_, hooks_, *instance_lock_, *window_procedure_);
+}
+
+}  // namespace heming

@@ -1,0 +1,162 @@
+#include "app/table_host.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/main_form.h"
+#include "lobby/exit_flows.h"
+#include "lobby/lobby_window.h"
+#include "net/transport.h"
+#include "shell/table_reset.h"
+#include "shell/toolbar.h"
+
+namespace heming {
+
+namespace {
+constexpr int kRaiseFraction = 5;  // a raised card stands a fifth of its height higher
+}  // namespace
+
+TableHost::TableHost(TableState& state, MainForm& form, AppHooks& hooks)
+    : state_(state), form_(form), hooks_(hooks) {
+  Winsock& socket = form_.Winsock1();
+  QObject::connect(&socket, &Winsock::DataArrival, &form_, [this] { OnDataArrival(); });
+  // The peer's close only closes our side; the link watch notices the loss.
+  QObject::connect(&socket, &Winsock::CloseEvent, &form_, [&socket] { socket.Close(); });
+  QObject::connect(&form_.TimerBong(), &QTimer::timeout, &form_, [this] { Tick(state_, *this); });
+  QObject::connect(&form_.TimerKeepAlive(), &QTimer::timeout, &form_,
+                   [this] { KeepAlive(state_); });
+}
+
+void TableHost::OnDataArrival() {
+  const QByteArray bytes = form_.Winsock1().GetData();
+  const auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                              static_cast<std::size_t>(bytes.size()));
+  switch (DataArrival(state_, data)) {
+    case ArrivalResult::kStored:
+    case ArrivalResult::kProxyBytes:
+      // The proxy handshake reads its replies from the proxy buffer itself.
+      break;
+    case ArrivalResult::kReceiveRingFull:
+    case ArrivalResult::kProxyBufferFull:
+      std::fprintf(stderr, "heming: the server sends faster than the table reads; ending\n");
+      if (heming::RestoreLobby(hooks_)) hooks_.EndProgram(1);
+      break;
+  }
+}
+
+int TableHost::SocketState() { return form_.Winsock1().SocketState(); }
+
+void TableHost::SendToSocket(const Packet& packet) { form_.Winsock1().SendData(packet.Bytes); }
+
+bool TableHost::WaitForConnection(int limit_ms) {
+  Winsock& socket = form_.Winsock1();
+  const QDeadlineTimer deadline(limit_ms);
+  // Sleeps in the event loop until the socket reports, the limit passes or a check
+  // every 100 ms sees it connected by another path.
+  while (socket.SocketState() != Winsock::kConnected && !deadline.hasExpired()) {
+    QEventLoop loop;
+    QObject::connect(&socket, &Winsock::ConnectEvent, &loop, &QEventLoop::quit);
+    QTimer::singleShot(std::min<qint64>(100, deadline.remainingTime()), &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return socket.SocketState() == Winsock::kConnected;
+}
+
+void TableHost::StopTick() { form_.TimerBong().stop(); }
+void TableHost::StartTick() { form_.TimerBong().start(); }
+void TableHost::StartKeepAlive() { form_.TimerKeepAlive().start(); }
+
+bool TableHost::LobbyExists() { return LobbyWindow().has_value(); }
+void TableHost::RestoreLobby() { heming::RestoreLobby(hooks_); }
+void TableHost::PostToLobby(int number) { heming::PostToLobby(static_cast<std::uint32_t>(number)); }
+void TableHost::MinimizeTable() { form_.showMinimized(); }
+void TableHost::EndProgram() { hooks_.EndProgram(0); }
+
+void TableHost::ShowSystemMessage(const std::u16string& line) {
+  QListWidget* list = form_.Controls().Sysmsg[0];
+  list->clear();
+  list->addItem(QString::fromStdU16String(line));
+}
+
+void TableHost::HandBackToLobby() { heming::HandBackToLobby(state_, form_, hooks_); }
+
+void TableHost::LoadReconnectForm() {
+  // The reconnect window arrives with the reconnect attempts; until then a lost
+  // connection during a game leaves the table offline with its countdowns frozen.
+}
+
+void TableHost::DispatchPacket(const Packet&) {
+  // The message handlers arrive with the message catalogue; until then a received
+  // packet only updates the echo bytes and the traffic log.
+}
+
+void TableHost::ResetTable() { heming::ResetTable(state_, form_.Controls()); }
+
+void TableHost::Declare(std::int16_t) {
+  // The declaration buttons' handler arrives with the play actions.
+}
+
+void TableHost::SubmitPlay() {
+  // Play submission arrives with the play actions; until then the raised card stays up.
+}
+
+void TableHost::PressHideKey() {
+  // The hide key arrives with the chat input.
+}
+
+void TableHost::ShowCountdown(std::int16_t seconds, bool warning) {
+  QLabel* number = form_.Controls().Number;
+  number->setText(QString::number(seconds));
+  QPalette palette = number->palette();
+  palette.setColor(QPalette::WindowText, warning ? QColor(255, 0, 0) : QColor(0, 255, 0));
+  number->setPalette(palette);
+}
+
+void TableHost::HideCountdown() {
+  form_.Controls().Time_Img->hide();
+  form_.Controls().Number->hide();
+}
+
+void TableHost::HideDeclareButtons() {
+  for (QLabel* button : form_.Controls().btnJiaofen) {
+    button->hide();
+    button->setEnabled(false);
+  }
+}
+
+void TableHost::HideActionButtons() {
+  for (int b = 0; b < 4; ++b) {
+    form_.Controls().Operation[b]->setEnabled(false);
+    form_.Controls().Operation[b]->hide();
+  }
+}
+
+void TableHost::LowerRaisedCards() {
+  for (QLabel* card : form_.Controls().cardImage0) {
+    if (card->y() < state_.HandTop) card->move(card->x(), state_.HandTop);
+  }
+}
+
+void TableHost::RaiseOwnCard(std::int16_t slot) {
+  if (slot < 0 || slot >= static_cast<int>(form_.Controls().cardImage0.size())) return;
+  QLabel* card = form_.Controls().cardImage0[slot];
+  card->move(card->x(), state_.HandTop - card->height() / kRaiseFraction);
+}
+
+void TableHost::ShowChatButtonPicture(int toolbar_picture) {
+  ShowToolbarPicture(state_, form_.Controls(), 1, toolbar_picture);
+}
+
+void TableHost::ShowReadyButtonPicture(int toolbar_picture) {
+  ShowToolbarPicture(state_, form_.Controls(), 2, toolbar_picture);
+}
+
+void TableHost::PlayCountdownWarning() {
+  // The countdown warning sound arrives with the sound effects.
+}
+
+}  // namespace heming

@@ -1,0 +1,92 @@
+#include "lobby/exit_flows.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+
+#include "app/main_form.h"
+#include "lobby/lobby_window.h"
+#include "shell/table_reset.h"
+#include "shell/toolbar.h"
+
+namespace heming {
+
+namespace {
+
+constexpr std::uint8_t kLeaveCommand = 16;
+constexpr std::uint8_t kLeaveSubCommand = 0;
+constexpr int kLeaveWaitMs = 400;
+constexpr int kLeaveWaitReconnectedMs = 800;
+constexpr int kReadyButton = 2;
+constexpr int kReadyIdlePicture = 4;
+
+void StopTickTasks(TableState& state, MainForm& form) {
+  for (TickTask* task : {&state.Tasks.SendTask, &state.Tasks.ReceiveTask, &state.Tasks.LoginTask,
+                         &state.Tasks.BlinkTask, &state.Tasks.LinkWatchTask,
+                         &state.Tasks.TurnCountdownTask, &state.Tasks.StartCountdownTask}) {
+    task->Flag = false;
+  }
+  state.Tasks.LinkWatchTask.Counter = 0;
+  form.TimerBong().stop();
+  form.TimerKeepAlive().stop();
+}
+
+}  // namespace
+
+void SendLeavePacket(TableState& state, MainForm& form, AppHooks& hooks) {
+  StopTickTasks(state, form);
+  Packet leave = MakePacket(kLeaveCommand);
+  leave[Packet::kSeat] = state.SeatBlocks[0].SeatMask;
+  leave[Packet::kSubCommand] = kLeaveSubCommand;
+  form.Winsock1().SendData(leave.Bytes);
+  hooks.WaitMilliseconds(state.Reconnected ? kLeaveWaitReconnectedMs : kLeaveWaitMs);
+}
+
+void LeaveTable(TableState& state, MainForm& form) {
+  TableControls& controls = form.Controls();
+  state.InGame = false;
+  state.ToolbarLatch[kReadyButton] = true;
+  StopTickTasks(state, form);
+  for (QListWidget* list : controls.Sysmsg) list->clear();
+
+  form.Winsock1().Close();
+  state.Connecting = false;
+
+  for (int p = 0; p < kSeats; ++p) {
+    controls.Tou[p]->clear();
+    controls.Nid[p]->clear();
+    controls.Cash[p]->clear();
+    controls.Level[p]->clear();
+    ClearPlayer(state, p);
+    state.SeatBlocks[p].SeatMask = 0;
+  }
+  for (int p = 0; p < kSeats; ++p) {
+    controls.btnJiaofen[p]->hide();
+    controls.Speak[p]->hide();
+    controls.OK[p]->hide();
+  }
+  // The game records of this visit go with it.
+  QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/info.kq"));
+
+  state.ReceiveRing.Clear();
+  state.SendRing.Clear();
+  state.SeatedCount = 0;
+  state.InGame = false;
+  form.showMinimized();
+  state.TimeoutCount = 0;
+  state.HideKeyUsed = false;
+  ShowToolbarPicture(state, controls, kReadyButton, kReadyIdlePicture);
+  state.ReadyPictureFresh = true;
+}
+
+void HandBackToLobby(TableState& state, MainForm& form, AppHooks& hooks) {
+  form.showMinimized();
+  if (!RestoreLobby(hooks)) return;
+  state.TableResetDone = false;
+  LeaveTable(state, form);
+  ResetSeatState(state);
+  ResetTable(state, form.Controls());
+}
+
+}  // namespace heming

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/app_hooks.h"
+#include "app/table_state.h"
+
+namespace heming {
+
+class MainForm;
+
+// Writes the leave packet straight to the socket after stopping the tick, then
+// lets the events run briefly so it can leave. Callers check the connection first.
+void SendLeavePacket(TableState& state, MainForm& form, AppHooks& hooks);
+
+// Puts the client into its dormant state: socket closed, timers stopped, seats and
+// lists cleared, window minimised, the ready button idle until the next connect.
+void LeaveTable(TableState& state, MainForm& form);
+
+// The shared way back to the lobby: minimise, restore the lobby (the program ends
+// when it has gone), leave the table and reset it for the next visit.
+void HandBackToLobby(TableState& state, MainForm& form, AppHooks& hooks);
+
+}  // namespace heming

@@ -1,0 +1,111 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+
+#include "app/main_form.h"
+#include "app/table_application.h"
+#include "lobby/lobby_window.h"
+#include "tests/lobby/window_fixture.h"
+
+namespace heming {
+namespace {
+
+using testing::ObservedHooks;
+using testing::RemoteWindow;
+
+constexpr std::uint32_t kSysCommand = 0x0112;
+
+// A table application started against a stand-in lobby in a private window folder.
+class StartupTest : public testing::RuntimeDirTest {
+ protected:
+  void SetUp() override {
+    RuntimeDirTest::SetUp();
+    ASSERT_TRUE(lobby.Start());
+  }
+
+  bool Start(const char16_t* line, int width = 1024, int height = 768) {
+    table = std::make_unique<TableApplication>(observed.hooks);
+    return table->Start({line, width, height});
+  }
+
+  int LobbyRestores() {
+    int n = 0;
+    for (const WindowMessage& m : lobby.Received()) n += m.Number == kSysCommand;
+    return n;
+  }
+
+  RemoteWindow lobby{kLobbyTitle};
+  ObservedHooks observed;
+  std::unique_ptr<TableApplication> table;
+};
+
+TEST_F(StartupTest, DirectConnectionStartsTheTickAndTheLogin) {
+  ASSERT_TRUE(Start(u"alice$k3y$127.0.0.1$7000$一号房$0$$0$$$"));
+  TableState& state = table->State();
+  MainForm& form = table->Form();
+  EXPECT_TRUE(observed.ends.empty());
+  EXPECT_EQ(LobbyRestores(), 1);
+  EXPECT_FALSE(state.IsSpectator);
+  EXPECT_EQ(state.SeatBlocks[0].AccountId, u"alice");
+  EXPECT_TRUE(state.PacketPhase);
+  EXPECT_TRUE(state.Tasks.LoginTask.Flag);
+  EXPECT_TRUE(form.TimerBong().isActive());
+  EXPECT_NE(form.Winsock1().SocketState(), Winsock::kClosed);
+  EXPECT_EQ(state.LoginPacket[3], 18);
+  EXPECT_EQ(state.LoginPacket[32], 'k');
+  EXPECT_TRUE(state.Launch.LoginKey.empty()) << "the key is not kept once it is in the packet";
+  EXPECT_EQ(form.Controls().Location->text(), QStringLiteral("一号房"));
+  ASSERT_EQ(form.Controls().Sysmsg[0]->count(), 1);
+  EXPECT_EQ(form.Controls().Sysmsg[0]->item(0)->text(), QStringLiteral("正在连接服务器..."));
+}
+
+TEST_F(StartupTest, UnknownProxyKindWaitsWithoutConnecting) {
+  ASSERT_TRUE(Start(u"alice$k$127.0.0.1$7000$room$3$$0$$$"));
+  EXPECT_FALSE(table->State().Tasks.LoginTask.Flag);
+  EXPECT_FALSE(table->Form().TimerBong().isActive());
+  EXPECT_EQ(table->Form().Winsock1().SocketState(), Winsock::kClosed);
+  EXPECT_EQ(table->Form().Controls().Sysmsg[0]->item(0)->text(),
+            QStringLiteral("正在连接服务器..."));
+}
+
+TEST_F(StartupTest, EmptyLineSaysSoAndEndsWithoutRestoringTheLobbyAgain) {
+  EXPECT_FALSE(Start(u"   "));
+  ASSERT_EQ(observed.messages.size(), 1u);
+  EXPECT_EQ(observed.messages[0].first, QStringLiteral("本游戏需从游戏大厅中启动！"));
+  EXPECT_EQ(observed.messages[0].second, QStringLiteral("警告"));
+  EXPECT_EQ(observed.ends, std::vector<int>{3});
+  EXPECT_EQ(LobbyRestores(), 1) << "only the restore of the lobby check";
+}
+
+TEST_F(StartupTest, WindowAndScaleFollowTheScreen) {
+  struct Case {
+    int width, height;
+    QSize window;
+    float scale;
+    const char16_t* location;
+    int location_font;
+  };
+  const Case cases[] = {
+      {1024, 768, {1024, 768}, 1.0f, u"一号房", 0},
+      {800, 600, {800, 600}, 0.78125f, u"一号房", 10},
+      {800, 600, {800, 600}, 0.78125f, u"一二三四五六七八九十一", 8},
+      {1280, 1024, {1040, 796}, 1.0f, u"一号房", 0},
+  };
+  for (const Case& c : cases) {
+    const std::u16string line = u"a$k$127.0.0.1$7000$" + std::u16string(c.location) + u"$3$$0$$$";
+    table.reset();
+    ASSERT_TRUE(Start(line.c_str(), c.width, c.height)) << c.width;
+    EXPECT_EQ(table->Form().size(), c.window) << c.width;
+    EXPECT_EQ(table->State().ScaleX, c.scale) << c.width;
+    EXPECT_EQ(table->State().ScaleY, c.scale) << c.width;
+    if (c.location_font > 0) {
+      EXPECT_EQ(table->Form().Controls().Location->font().pointSize(), c.location_font);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace heming
