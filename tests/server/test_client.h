@@ -3,7 +3,9 @@
 #include <QTcpSocket>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "net/packet.h"
 
