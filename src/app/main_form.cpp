@@ -4,7 +4,11 @@
 #include <QPalette>
 #include <QWindowStateChangeEvent>
 
+#include "lobby/other_exit_window.h"
+#include "results/hero_window.h"
+#include "results/score_window.h"
 #include "shell/table_layout.h"
+#include "shell/web_panel.h"
 
 namespace heming {
 
@@ -26,6 +30,35 @@ MainForm::MainForm(TableState& state, AppHooks& hooks, QWidget* parent)
   palette.setColor(QPalette::Window, QColor(0x1f, 0x5c, 0x3a));
   pic1_->setPalette(palette);
   CreateTableControls(controls_, this, pic1_);
+}
+
+MainForm::~MainForm() = default;
+
+ScoreWindow& MainForm::Score() {
+  if (score_ == nullptr) {
+    score_ = new ScoreWindow(this);
+    score_->CentreOver(*this);
+  }
+  return *score_;
+}
+
+HeroWindow& MainForm::Hero() {
+  if (hero_ == nullptr) {
+    hero_ = new HeroWindow(this);
+    hero_->CentreOver(*this);
+    hero_->OnOpenGame = [this](int) { Score().show(); };
+  }
+  return *hero_;
+}
+
+OtherExitWindow& MainForm::OtherExit() {
+  if (other_exit_ == nullptr) other_exit_ = new OtherExitWindow(state_.Pictures, this);
+  return *other_exit_;
+}
+
+WebPanel& MainForm::Web() {
+  if (!web_) web_ = std::make_unique<WebPanel>(pic1_, controls_);
+  return *web_;
 }
 
 void MainForm::changeEvent(QEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 #include "app/app_hooks.h"
 #include "app/table_state.h"
@@ -12,12 +13,18 @@ class QLabel;
 
 namespace heming {
 
+class HeroWindow;
+class OtherExitWindow;
+class ScoreWindow;
+class WebPanel;
+
 // The table window: hosts the table surface Pic1 and every control on it.
 class MainForm : public QWidget {
   Q_OBJECT
 
  public:
   MainForm(TableState& state, AppHooks& hooks, QWidget* parent = nullptr);
+  ~MainForm() override;
 
   QWidget* Pic1() const { return pic1_; }
   TableControls& Controls() { return controls_; }
@@ -25,6 +32,13 @@ class MainForm : public QWidget {
   // The 50 ms tick and the 5 s keep-alive.
   QTimer& TimerBong() { return timer_bong_; }
   QTimer& TimerKeepAlive() { return timer_keep_alive_; }
+
+  // The secondary windows and the web panel, created on first use and afterwards
+  // only shown and hidden. The windows are tool windows of the table.
+  ScoreWindow& Score();
+  HeroWindow& Hero();
+  OtherExitWindow& OtherExit();
+  WebPanel& Web();
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -38,6 +52,10 @@ class MainForm : public QWidget {
   Winsock winsock1_;
   QTimer timer_bong_;
   QTimer timer_keep_alive_;
+  ScoreWindow* score_ = nullptr;
+  HeroWindow* hero_ = nullptr;
+  OtherExitWindow* other_exit_ = nullptr;
+  std::unique_ptr<WebPanel> web_;
 };
 
 }  // namespace heming

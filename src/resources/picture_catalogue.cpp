@@ -179,6 +179,9 @@ void AddDesignPictures(CatalogueBuilder& b) {
     minimize.Variant = 1;
     minimize.Look = kChromeLooks[i];
   }
+  b.Add(kScoreBoardPicture, 640, 480, PictureKind::WindowBackground).Variant = 0;
+  b.Add(kHeroListPicture, 656, 448, PictureKind::WindowBackground).Variant = 1;
+  b.Add(kPlayerCardPicture, 220, 330, PictureKind::WindowBackground).Variant = 2;
 }
 
 std::vector<PictureSpec> BuildCatalogue() {

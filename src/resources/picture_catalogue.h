@@ -23,7 +23,8 @@ enum class PictureKind {
   WebFrame,
   LocationPanel,
   FrameSkin,
-  ChromeButton,  // Variant 0 close, 1 minimise; Look
+  ChromeButton,      // Variant 0 close, 1 minimise; Look
+  WindowBackground,  // Variant 0 score board, 1 hero list, 2 player card
 };
 
 enum class ButtonFamily { None, Toolbar, Dialog, Action, Declare, Phrase };

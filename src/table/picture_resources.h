@@ -22,7 +22,9 @@ namespace heming {
 //   1004 imgDilan bottom banner, 1024 × 117           1013..1015 ImgMin normal, hover,
 //   1005 imgDinglan top banner, 1024 × 96                        pressed, 16 × 16
 //   1006 Time_Img clock, 81 × 38
-//   1007 Bird web-panel frame, 82 × 80
+//   1007 Bird web-panel frame, 82 × 80            1016 Score background, 640 × 480
+//                                                  1017 Hero background, 656 × 448
+//                                                  1018 Information background, 220 × 330
 
 // Decodes the picture with resource id `id` into `out`. Each picture is decoded once
 // and then served from memory. False, and `out` unchanged, when the id has none.

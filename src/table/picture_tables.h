@@ -35,6 +35,9 @@ inline constexpr int kClosePressedPicture = 1012;
 inline constexpr int kMinimizeNormalPicture = 1013;  // ImgMin(1..3), 16 × 16 each
 inline constexpr int kMinimizeHoverPicture = 1014;
 inline constexpr int kMinimizePressedPicture = 1015;
+inline constexpr int kScoreBoardPicture = 1016;  // Score background, 640 × 480
+inline constexpr int kHeroListPicture = 1017;    // Hero background, 656 × 448
+inline constexpr int kPlayerCardPicture = 1018;  // Information background, 220 × 330
 
 // The role → resource id tables, built once at start-up for the table's scale.
 struct PictureTables {

@@ -182,6 +182,8 @@ QImage DrawPicture(const PictureSpec& spec) {
       return DrawFrameSkin(spec);
     case PictureKind::ChromeButton:
       return DrawChromeButton(spec);
+    case PictureKind::WindowBackground:
+      return DrawWindowBackground(spec);
   }
   return NewCanvas(spec.Width, spec.Height);
 }

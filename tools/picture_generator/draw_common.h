@@ -55,6 +55,7 @@ QImage DrawClock(const PictureSpec& spec);
 QImage DrawWebFrame(const PictureSpec& spec);
 QImage DrawLocationPanel(const PictureSpec& spec);
 QImage DrawFrameSkin(const PictureSpec& spec);
+QImage DrawWindowBackground(const PictureSpec& spec);
 
 QImage DrawPicture(const PictureSpec& spec);
 

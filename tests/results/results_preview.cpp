@@ -1,0 +1,85 @@
+// Shows the score board, the hero list and the exit notice filled with sample names
+// and lines, side by side over a table, for looking at them.
+//   results_preview [--grab FILE.png]
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+#include <QTimer>
+#include <cstring>
+
+#include "app/app_hooks.h"
+#include "app/main_form.h"
+#include "app/table_state.h"
+#include "lobby/other_exit_window.h"
+#include "results/hero_window.h"
+#include "results/score_window.h"
+#include "table/picture_resources.h"
+#include "table/picture_tables.h"
+
+namespace {
+
+using namespace heming;
+
+const char16_t* kNames[] = {u"自己", u"左家高手", u"对家的名字很长很长", u"右家"};
+
+void FillScore(const TableState& st, ScoreWindow& score) {
+  for (int p = 0; p < 4; ++p) {
+    score.ID[p]->setText(QString::fromStdU16String(kNames[p]));
+    LoadButtonPicture(st.Pictures.AvatarPictures[p * 5], *score.Tou[p]);
+    score.State[p]->addItems({QStringLiteral("房间条数：500金币"), QString(),
+                              QStringLiteral("第 %1 名").arg(p + 1), QString(), QString(),
+                              QStringLiteral("扣税3%"), QString(),
+                              QStringLiteral("总分：%1金币").arg(1455 - 400 * p)});
+    score.State[p + 4]->addItem(QStringLiteral("最终分：%1金币").arg(1455 - 400 * p));
+  }
+}
+
+void FillHero(const TableState& st, HeroWindow& hero) {
+  for (int p = 0; p < 4; ++p) {
+    hero.ID[p]->setText(QString::fromStdU16String(kNames[p]));
+    LoadButtonPicture(st.Pictures.AvatarPictures[p * 5 + 1], *hero.Tou[p]);
+    hero.sunScore[p]->setText(QString::number(2400 - 1300 * p));
+  }
+  for (int game = 1; game <= 25; ++game) {
+    hero.Num->addItem(QString::number(game).leftJustified(12));
+    for (int p = 0; p < 4; ++p) {
+      hero.Grade[p]->addItem((game + p) % 3 == 0 ? QStringLiteral("-%1").arg(120 * game)
+                                                 : QString::number(97 * game));
+    }
+  }
+  hero.Grade[1]->setCurrentRow(3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  TableState state;
+  state.ScaleX = state.ScaleY = 1.0f;
+  state.Pictures = BuildPictureTables(1.0f);
+  AppHooks hooks = AppHooks::Plain();
+  MainForm form(state, hooks);
+  form.setGeometry(0, 0, 1024, 768);
+  form.show();
+
+  ScoreWindow& score = form.Score();
+  FillScore(state, score);
+  score.move(4, 4);
+  score.show();
+  HeroWindow& hero = form.Hero();
+  FillHero(state, hero);
+  hero.move(364, 316);
+  hero.show();
+  form.OtherExit().ShowNotice(QStringLiteral("玩家对家的名字很长很长退出了游戏！游戏结束！"), form);
+  form.OtherExit().move(680, 40);
+
+  if (argc == 3 && std::strcmp(argv[1], "--grab") == 0) {
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    QTimer::singleShot(800, [path] {
+      QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+      QApplication::quit();
+    });
+  }
+  return app.exec();
+}
