@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Start-up time, idle CPU and resident memory of the table client.
 
-Runs the real programs: heming-hall (hidden) as the lobby, a local TCP listener as
-the game server, and heming started directly with a launch line, as the lobby
-would. Usage: bench/client_footprint.py [build-dir] [--idle-seconds N]
+Runs the real programs: heming-hall (hidden) as the lobby and heming started
+directly with a launch line, as the lobby would. The start-up time is measured
+against a plain listener that takes the login packet; the idle figures against
+heming-server, with the client logged in and seated among three computer players
+that wait for it. Usage: bench/client_footprint.py [build-dir] [--idle-seconds N]
 """
 import os
 import socket
@@ -85,10 +87,13 @@ def main():
             print(f"start to login packet: median {statistics.median(times):.0f} ms "
                   f"(min {min(times):.0f}, max {max(times):.0f}, 10 runs)")
 
-            client = start_client(env, port)
-            conn, _ = server.accept()
-            read_packet(conn)
-            time.sleep(2)
+            game = subprocess.Popen(
+                [os.path.join(bin_dir, "heming-server"), "--listen", "127.0.0.1:0", "--bots",
+                 "3", "--start-seconds", "255"], stdout=subprocess.PIPE, text=True)
+            line = game.stdout.readline()
+            game_port = int(line.split("127.0.0.1:")[1].split(",")[0])
+            client = start_client(env, game_port)
+            time.sleep(3)
             before = cpu_seconds(client.pid)
             time.sleep(idle_seconds)
             used = cpu_seconds(client.pid) - before
@@ -96,6 +101,8 @@ def main():
             print(f"resident memory: {rss_mb(client.pid):.1f} MB")
             client.terminate()
             client.wait()
+            game.terminate()
+            game.wait()
         finally:
             hall.terminate()
             hall.wait()

@@ -1,5 +1,6 @@
 #include "app/login_packet.h"
 
+#include "net/commands.h"
 #include "net/gbk.h"
 
 namespace heming {
@@ -23,7 +24,7 @@ bool WriteSingleBytes(Packet& packet, std::size_t at, std::u16string_view text) 
 }  // namespace
 
 std::optional<Packet> BuildLoginPacket(std::u16string_view account, std::u16string_view key) {
-  Packet packet = MakePacket(kLoginCommand);
+  Packet packet = MakePacket(command::kLogin);
   if (!WriteSingleBytes(packet, kAccountAt, account)) return std::nullopt;
   if (!WriteSingleBytes(packet, kKeyAt, key)) return std::nullopt;
   return packet;

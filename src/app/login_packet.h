@@ -7,8 +7,6 @@
 
 namespace heming {
 
-inline constexpr std::uint8_t kLoginCommand = 18;
-
 // The login packet: the account from byte 16 and the login key from byte 32, one
 // byte per character. Nothing when a character is not a single-byte character of
 // the code page or the text does not fit the packet (a key over 240 characters).

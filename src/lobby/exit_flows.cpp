@@ -7,6 +7,7 @@
 
 #include "app/main_form.h"
 #include "lobby/lobby_window.h"
+#include "net/commands.h"
 #include "shell/table_reset.h"
 #include "shell/toolbar.h"
 
@@ -14,19 +15,13 @@ namespace heming {
 
 namespace {
 
-constexpr std::uint8_t kLeaveCommand = 16;
-constexpr std::uint8_t kLeaveSubCommand = 0;
 constexpr int kLeaveWaitMs = 400;
 constexpr int kLeaveWaitReconnectedMs = 800;
 constexpr int kReadyButton = 2;
 constexpr int kReadyIdlePicture = 4;
 
 void StopTickTasks(TableState& state, MainForm& form) {
-  for (TickTask* task : {&state.Tasks.SendTask, &state.Tasks.ReceiveTask, &state.Tasks.LoginTask,
-                         &state.Tasks.BlinkTask, &state.Tasks.LinkWatchTask,
-                         &state.Tasks.TurnCountdownTask, &state.Tasks.StartCountdownTask}) {
-    task->Flag = false;
-  }
+  for (TickTask* task : state.Tasks.All()) task->Flag = false;
   state.Tasks.LinkWatchTask.Counter = 0;
   form.TimerBong().stop();
   form.TimerKeepAlive().stop();
@@ -36,9 +31,9 @@ void StopTickTasks(TableState& state, MainForm& form) {
 
 void SendLeavePacket(TableState& state, MainForm& form, AppHooks& hooks) {
   StopTickTasks(state, form);
-  Packet leave = MakePacket(kLeaveCommand);
+  Packet leave = MakePacket(command::kSeatChange);
   leave[Packet::kSeat] = state.SeatBlocks[0].SeatMask;
-  leave[Packet::kSubCommand] = kLeaveSubCommand;
+  leave[Packet::kSubCommand] = command::kLeave;
   form.Winsock1().SendData(leave.Bytes);
   hooks.WaitMilliseconds(state.Reconnected ? kLeaveWaitReconnectedMs : kLeaveWaitMs);
 }

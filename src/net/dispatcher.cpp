@@ -11,6 +11,7 @@
 #include "lobby/exit_flows.h"
 #include "lobby/lobby_window.h"
 #include "lobby/other_exit_window.h"
+#include "net/commands.h"
 #include "net/packet_text.h"
 #include "net/player_record.h"
 #include "net/transport.h"
@@ -27,19 +28,6 @@
 namespace heming {
 
 namespace {
-
-constexpr std::uint8_t kDeal = 1;
-constexpr std::uint8_t kDeclaration = 2;
-constexpr std::uint8_t kTurnNotice = 6;
-constexpr std::uint8_t kSettlement = 9;
-constexpr std::uint8_t kDeparture = 16;
-constexpr std::uint8_t kLoginReply = 18;
-constexpr std::uint8_t kChat = 19;
-constexpr std::uint8_t kPlayerInfo = 20;
-constexpr std::uint8_t kLeftBeforeGame = 21;
-constexpr std::uint8_t kGameAborted = 22;
-constexpr std::uint8_t kReadyNotice = 23;
-constexpr std::uint8_t kReconnectReply = 29;
 
 constexpr int kReadyButton = 2;
 constexpr int kMaleVoices = 0;
@@ -66,32 +54,32 @@ MessageDispatcher::MessageDispatcher(TableState& state, MainForm& form, AppHooks
 void MessageDispatcher::DispatchPacket(const Packet& packet) {
   NoteReceivedPacket(state_, packet);
   switch (packet.Command()) {
-    case kDeal:
-    case kDeclaration:
-    case kTurnNotice:
-    case kSettlement:
-    case kChat:
+    case command::kDeal:
+    case command::kDeclaration:
+    case command::kTurnNotice:
+    case command::kSettlement:
+    case command::kChat:
       if (GameMessage) GameMessage(packet);
       break;
-    case kDeparture:
+    case command::kSeatChange:
       OnDeparture(packet);
       break;
-    case kLoginReply:
+    case command::kLogin:
       OnLoginReply(packet);
       break;
-    case kPlayerInfo:
+    case command::kPlayerInfo:
       OnPlayerInfo(packet);
       break;
-    case kLeftBeforeGame:
+    case command::kLeftBeforeGame:
       OnPlayerLeftBeforeGame(packet);
       break;
-    case kGameAborted:
+    case command::kGameAborted:
       OnGameAborted(packet);
       break;
-    case kReadyNotice:
+    case command::kReadyNotice:
       OnReadyNotice(packet);
       break;
-    case kReconnectReply:
+    case command::kReconnectReply:
       OnReconnectReply(packet);
       break;
     default:

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "app/table_state.h"
+#include "net/commands.h"
 #include "net/packet.h"
 
 // Reading the seating messages: the player-info record and the small rules the
 // seating handlers share. No widgets here.
 namespace heming {
-
-inline constexpr std::uint8_t kPlayerInfoCommand = 20;
 
 // Byte offsets of the player-info message.
 namespace player_info {

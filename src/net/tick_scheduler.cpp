@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "net/commands.h"
 #include "net/transport.h"
 #include "rules/card_code.h"
 
@@ -24,9 +25,6 @@ constexpr int kReadyPressedPicture = 6;
 constexpr int kConnected = 7;
 constexpr int kAutoPlayLookBack = 4;
 constexpr int kTableSlots = 10;
-constexpr std::uint8_t kPassSubCommand = 1;
-constexpr std::uint8_t kContinueSubCommand = 1;
-constexpr std::uint8_t kLeaveSubCommand = 0;
 
 const std::u16string kIdleMessage = u"已经与服务器断开连接，请重新入座！";
 const std::u16string kConnectTimeoutMessage = u"连接服务器超时，请重新入座！";
@@ -64,7 +62,7 @@ void SendStep(TableState& state, TickHost& host) {
     task.Flag = false;
   } else if (host.SocketState() == kConnected) {
     host.SendToSocket(packet);
-    if (packet.Command() == kLeaveCommand && packet.SubCommand() == kLeaveSubCommand) {
+    if (packet.Command() == command::kSeatChange && packet.SubCommand() == command::kLeave) {
       if (host.LobbyExists()) {
         host.MinimizeTable();
         host.RestoreLobby();
@@ -165,7 +163,7 @@ void TurnCountdownStep(TableState& state, TickHost& host) {
         if (state.MustPlay) {
           AutoPlay(state, host);
         } else {
-          Packet pass = OwnSeatPacket(state, kPlayCommand, kPassSubCommand);
+          Packet pass = OwnSeatPacket(state, command::kPlay, command::kPass);
           SendPacket(state, pass);
         }
       }
@@ -197,7 +195,7 @@ void StartCountdownStep(TableState& state, TickHost& host) {
       ResetSeatStateFull(state);
       state.TableResetDone = true;
     }
-    Packet ready = OwnSeatPacket(state, kLeaveCommand, kContinueSubCommand);
+    Packet ready = OwnSeatPacket(state, command::kSeatChange, command::kContinue);
     SendPacket(state, ready);
     task.Flag = false;
   }
@@ -246,10 +244,7 @@ void Tick(TableState& state, TickHost& host) {
   host.StopTick();
   TickRestart restart{host};
   TickTasks& t = state.Tasks;
-  for (TickTask* task : {&t.SendTask, &t.ReceiveTask, &t.LoginTask, &t.BlinkTask, &t.LinkWatchTask,
-                         &t.TurnCountdownTask, &t.StartCountdownTask}) {
-    ++task->Counter;
-  }
+  for (TickTask* task : t.All()) ++task->Counter;
   ++state.DeclareTicks;
 
   RunTask("send", t.SendTask, kSendPeriod, true, [&] { SendStep(state, host); });
@@ -266,7 +261,7 @@ void Tick(TableState& state, TickHost& host) {
 }
 
 void KeepAlive(TableState& state) {
-  Packet packet = OwnSeatPacket(state, kKeepAliveCommand, 0);
+  Packet packet = OwnSeatPacket(state, command::kKeepAlive, 0);
   SendPacket(state, packet);
 }
 

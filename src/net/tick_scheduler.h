@@ -55,9 +55,6 @@ class TickHost {
   virtual void PlayCountdownWarning() = 0;
 };
 
-inline constexpr std::uint8_t kLeaveCommand = 16;
-inline constexpr std::uint8_t kKeepAliveCommand = 24;
-inline constexpr std::uint8_t kPlayCommand = 7;
 inline constexpr int kLobbyMsg22 = 22;
 inline constexpr int kLobbyMsg771 = 771;
 inline constexpr int kConnectionWaitMs = 30000;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace heming {
@@ -23,6 +24,11 @@ struct TickTasks {
   TickTask LinkWatchTask;
   TickTask TurnCountdownTask;
   TickTask StartCountdownTask;
+
+  std::array<TickTask*, 7> All() {
+    return {&SendTask,      &ReceiveTask,       &LoginTask,         &BlinkTask,
+            &LinkWatchTask, &TurnCountdownTask, &StartCountdownTask};
+  }
 };
 
 }  // namespace heming

@@ -2,17 +2,15 @@
 
 #include <cstdio>
 
+#include "net/commands.h"
 #include "net/packet_text.h"
 
 namespace heming {
 
-namespace {
-constexpr std::uint8_t kChatCommand = 19;
-constexpr std::uint8_t kNoEchoCommand = 29;
-}  // namespace
+namespace {}  // namespace
 
 bool SendPacket(TableState& state, Packet& packet) {
-  if (packet.Command() == kChatCommand) {
+  if (packet.Command() == command::kChat) {
     if (state.ChatOutText.empty()) return false;
     WriteChatText(packet, state.ChatOutText);
     state.ChatOutText.clear();
@@ -44,7 +42,7 @@ bool TakeReceivedPacket(TableState& state, Packet& packet) {
 }
 
 void NoteReceivedPacket(TableState& state, const Packet& packet) {
-  if (packet.Command() != kNoEchoCommand) {
+  if (packet.Command() != command::kReconnectReply) {
     state.EchoBytes = {packet[Packet::kEcho], packet[Packet::kEcho + 1]};
   }
   state.TrafficLog.WriteReceived(packet);

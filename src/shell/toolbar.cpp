@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "net/commands.h"
 #include "net/transport.h"
 #include "shell/table_reset.h"
 #include "table/picture_resources.h"
@@ -16,8 +17,6 @@ constexpr int kStartPicture = 4;
 constexpr int kStartHoverPicture = 5;
 constexpr int kContinuePicture = 6;
 constexpr int kContinueHoverPicture = 7;
-constexpr std::uint8_t kReadyCommand = 16;
-constexpr std::uint8_t kReadySubCommand = 1;
 }  // namespace
 
 void ShowToolbarPicture(const TableState& state, TableControls& controls, int button, int picture) {
@@ -55,9 +54,9 @@ void ReadyButton::Click() {
     state_.TableResetDone = true;
   }
   if (!state_.InGame) {
-    Packet ready = MakePacket(kReadyCommand);
+    Packet ready = MakePacket(command::kSeatChange);
     ready[Packet::kSeat] = state_.SeatBlocks[0].SeatMask;
-    ready[Packet::kSubCommand] = kReadySubCommand;
+    ready[Packet::kSubCommand] = command::kContinue;
     SendPacket(state_, ready);
   }
 }

@@ -44,7 +44,7 @@ void PutText(Packet& p, std::size_t at, std::u16string_view text) {
 
 Packet PlayerInfo(std::uint8_t own_mask, const Seat& seat) {
   using namespace player_info;
-  Packet p = MakePacket(kPlayerInfoCommand);
+  Packet p = MakePacket(command::kPlayerInfo);
   p[kOwnSeat] = own_mask;
   p[kSeat] = seat.mask;
   PutText(p, kNickName, seat.name);

@@ -21,7 +21,7 @@ void PutU64(Packet& p, std::size_t at, std::uint64_t v) {
 
 TEST(PlayerRecordTest, DecodesEveryField) {
   using namespace player_info;
-  Packet p = MakePacket(kPlayerInfoCommand);
+  Packet p = MakePacket(command::kPlayerInfo);
   PutText(p, kNickName, u"张三abc");
   PutText(p, kAvatarCode, u"w10");
   p[kSex] = 1;
@@ -61,7 +61,7 @@ TEST(PlayerRecordTest, DecodesEveryField) {
 
 TEST(PlayerRecordTest, FieldsStopAtTheirEnds) {
   using namespace player_info;
-  Packet p = MakePacket(kPlayerInfoCommand);
+  Packet p = MakePacket(command::kPlayerInfo);
   // A nickname filling all 32 bytes does not run into the avatar code.
   for (std::size_t i = 0; i < 32; ++i) p[kNickName + i] = 'n';
   PutText(p, kAvatarCode, u"m3");
@@ -70,7 +70,7 @@ TEST(PlayerRecordTest, FieldsStopAtTheirEnds) {
   EXPECT_EQ(r.NickName, std::u16string(32, u'n'));
   EXPECT_EQ(r.AvatarCode, u"m3");
 
-  Packet empty = MakePacket(kPlayerInfoCommand);
+  Packet empty = MakePacket(command::kPlayerInfo);
   DecodePlayerRecord(r, empty);
   EXPECT_EQ(r.AvatarCode, u"m1") << "an empty avatar code reads as m1";
 }
