@@ -57,6 +57,9 @@ void FillHero(const TableState& st, HeroWindow& hero) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The web panel's engine shares OpenGL contexts with the windows; that has to be
+  // settled before the application object exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   TableState state;
   state.ScaleX = state.ScaleY = 1.0f;
