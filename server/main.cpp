@@ -1,0 +1,89 @@
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include "server/options.h"
+#include "server/server.h"
+
+namespace {
+
+int signal_fds[2] = {-1, -1};
+
+void OnSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const auto n = write(signal_fds[1], &byte, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using heming::server::ParseOptions;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const heming::server::ParseResult parsed = ParseOptions(args);
+  if (parsed.help) {
+    std::cout << heming::server::UsageText();
+    return 0;
+  }
+  if (!parsed.options) {
+    std::cerr << "heming-server: " << parsed.error << "\n" << heming::server::UsageText();
+    return 2;
+  }
+  const heming::server::ServerOptions options = *parsed.options;
+
+  QCoreApplication app(argc, argv);
+  heming::server::GameServer server(options);
+  std::string error;
+  if (!server.Listen(error)) {
+    std::cerr << "heming-server: " << error << "\n";
+    return 1;
+  }
+  std::cout << "heming-server: listening on " << options.host << ":" << server.port() << ", "
+            << options.tables << " table(s), " << options.bots << " computer player(s) each"
+            << std::endl;
+
+  // SIGTERM and SIGINT arrive through a socket pair so that the event loop handles them.
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, signal_fds) != 0) {
+    std::cerr << "heming-server: cannot set up signal handling\n";
+    return 1;
+  }
+  QSocketNotifier notifier(signal_fds[0], QSocketNotifier::Read);
+  QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
+    char byte;
+    [[maybe_unused]] const auto n = read(signal_fds[0], &byte, 1);
+    notifier.setEnabled(false);
+    std::cout << "heming-server: stopping" << std::endl;
+    server.Shutdown();
+    // Give the abort notices a moment to leave.
+    QTimer::singleShot(500, &app, [] { QCoreApplication::quit(); });
+  });
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+
+  QTimer report;
+  QElapsedTimer since;
+  std::uint64_t games_before = 0;
+  if (options.bots == 4) {
+    since.start();
+    QObject::connect(&report, &QTimer::timeout, &app, [&] {
+      const std::uint64_t games = server.games_finished();
+      const double seconds = static_cast<double>(since.restart()) / 1000.0;
+      std::printf("heming-server: %llu games, %.0f games/s\n",
+                  static_cast<unsigned long long>(games),
+                  seconds > 0 ? static_cast<double>(games - games_before) / seconds : 0.0);
+      std::fflush(stdout);
+      games_before = games;
+    });
+    report.start(options.report_seconds * 1000);
+  }
+  return app.exec();
+}

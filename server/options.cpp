@@ -1,0 +1,165 @@
+#include "server/options.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace heming::server {
+
+namespace {
+
+bool ParseNumber(const std::string& text, std::int64_t low, std::int64_t high, std::int64_t& out) {
+  std::int64_t v = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  if (ec != std::errc() || ptr != end || v < low || v > high) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: heming-server [options]\n"
+         "  --listen HOST:PORT     where to listen (default 127.0.0.1:7000; port 0 picks one)\n"
+         "  --bots N               computer players at every table, 0..4 (default 0)\n"
+         "  --tables K             number of tables, 1..10000 (default 1)\n"
+         "  --seed N               seed of deals, tokens and computer players\n"
+         "  --stake N              the stake, 1..100000000 (default 100)\n"
+         "  --turn-seconds N       seconds for a turn, 1..255 (default 20)\n"
+         "  --declare-seconds N    seconds for a declaration stage, 1..255 (default 10)\n"
+         "  --start-seconds N      wait before a deal when not all are ready, 0..255 (default 15)\n"
+         "  --grace-ms MS          added to a human seat's time, 0..60000 (default 3000)\n"
+         "  --bot-delay MS         computer players' thinking time, 0..60000 (default 800)\n"
+         "  --keys FILE            lines \"account key\"; needed to listen beyond loopback\n"
+         "  --advert URL           advert address sent with the login reply (http/https)\n"
+         "  --timeout-limit N      timeouts before the client hides itself, 0..255 (default 0)\n"
+         "  --max-clients N        open connections at most, 1..100000 (default 4096)\n"
+         "  --report-seconds N     games-per-second report interval, 1..3600 (default 5)\n"
+         "  --help                 this text\n";
+}
+
+bool IsLoopback(const std::string& host) {
+  return host == "127.0.0.1" || host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  ParseResult result;
+  ServerOptions o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    if (name == "--help" || name == "-h") {
+      result.help = true;
+      return result;
+    }
+    if (name.rfind("--", 0) != 0) {
+      result.error = "unexpected argument '" + name + "'";
+      return result;
+    }
+    if (i + 1 >= args.size()) {
+      result.error = "option " + name + " needs a value";
+      return result;
+    }
+    const std::string& value = args[++i];
+    std::int64_t n = 0;
+    auto number = [&](std::int64_t low, std::int64_t high) {
+      if (ParseNumber(value, low, high, n)) return true;
+      result.error = "option " + name + ": '" + value + "' is not a number in " +
+                     std::to_string(low) + ".." + std::to_string(high);
+      return false;
+    };
+    if (name == "--listen") {
+      const auto colon = value.rfind(':');
+      if (colon == std::string::npos || colon == 0) {
+        result.error = "option --listen: expected HOST:PORT, got '" + value + "'";
+        return result;
+      }
+      o.host = value.substr(0, colon);
+      if (!ParseNumber(value.substr(colon + 1), 0, 65535, n)) {
+        result.error = "option --listen: bad port in '" + value + "'";
+        return result;
+      }
+      o.port = static_cast<std::uint16_t>(n);
+    } else if (name == "--bots") {
+      if (!number(0, 4)) return result;
+      o.bots = static_cast<int>(n);
+    } else if (name == "--tables") {
+      if (!number(1, 10000)) return result;
+      o.tables = static_cast<int>(n);
+    } else if (name == "--seed") {
+      if (!number(0, INT64_MAX)) return result;
+      o.seed = static_cast<std::uint64_t>(n);
+    } else if (name == "--stake") {
+      if (!number(1, 100000000)) return result;
+      o.stake = n;
+    } else if (name == "--turn-seconds") {
+      if (!number(1, 255)) return result;
+      o.turn_seconds = static_cast<int>(n);
+    } else if (name == "--declare-seconds") {
+      if (!number(1, 255)) return result;
+      o.declare_seconds = static_cast<int>(n);
+    } else if (name == "--start-seconds") {
+      if (!number(0, 255)) return result;
+      o.start_seconds = static_cast<int>(n);
+    } else if (name == "--grace-ms") {
+      if (!number(0, 60000)) return result;
+      o.grace_ms = static_cast<int>(n);
+    } else if (name == "--bot-delay") {
+      if (!number(0, 60000)) return result;
+      o.bot_delay_ms = static_cast<int>(n);
+    } else if (name == "--keys") {
+      o.keys_file = value;
+    } else if (name == "--advert") {
+      if (value.size() > 99 ||
+          !(value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0)) {
+        result.error = "option --advert: expected an http or https address of at most 99 bytes";
+        return result;
+      }
+      o.advert = value;
+    } else if (name == "--timeout-limit") {
+      if (!number(0, 255)) return result;
+      o.timeout_limit = static_cast<int>(n);
+    } else if (name == "--max-clients") {
+      if (!number(1, 100000)) return result;
+      o.max_clients = static_cast<int>(n);
+    } else if (name == "--report-seconds") {
+      if (!number(1, 3600)) return result;
+      o.report_seconds = static_cast<int>(n);
+    } else {
+      result.error = "unknown option " + name;
+      return result;
+    }
+  }
+  if (!IsLoopback(o.host) && !o.keys_file) {
+    result.error = "listening on " + o.host + " needs --keys FILE";
+    return result;
+  }
+  if (o.keys_file) {
+    result.error = LoadKeys(*o.keys_file, o.keys);
+    if (!result.error.empty()) return result;
+  }
+  result.options = o;
+  return result;
+}
+
+std::string LoadKeys(const std::string& path, std::map<std::string, std::string>& keys) {
+  std::ifstream in(path);
+  if (!in) return "cannot read key file '" + path + "'";
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream fields(line);
+    std::string account, key, extra;
+    if (!(fields >> account) || account[0] == '#') continue;
+    if (!(fields >> key) || (fields >> extra) || account.size() > 16 || key.size() > 240) {
+      return "key file '" + path + "' line " + std::to_string(number) +
+             ": expected \"account key\"";
+    }
+    keys[account] = key;
+  }
+  return {};
+}
+
+}  // namespace heming::server

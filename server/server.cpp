@@ -1,0 +1,311 @@
+#include "server/server.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <iostream>
+
+#include "server/messages.h"
+
+namespace heming::server {
+
+namespace {
+
+constexpr qint64 kIdleLimitMs = 10 * 60 * 1000;
+constexpr int kRefusedLimit = 200;
+constexpr std::size_t kWriteBacklogLimit = 1 << 20;
+
+// Text from a client, fit for one log line: printable ASCII kept, anything else escaped.
+std::string Printable(std::span<const std::uint8_t> bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (std::uint8_t b : bytes) {
+    if (b >= 0x20 && b < 0x7F && b != '\\') {
+      out.push_back(static_cast<char>(b));
+    } else {
+      out += "\\x";
+      out.push_back(kHex[b >> 4]);
+      out.push_back(kHex[b & 15]);
+    }
+  }
+  return out;
+}
+
+// Single-byte text from `at` up to the first 0, at most `length` bytes.
+std::string TextField(const Packet& p, std::size_t at, std::size_t length) {
+  std::string out;
+  for (std::uint8_t b : p.Field(at, length)) {
+    if (b == 0) break;
+    out.push_back(static_cast<char>(b));
+  }
+  return out;
+}
+
+bool ValidAccount(const std::string& account) {
+  if (account.empty()) return false;
+  for (unsigned char c : account) {
+    if (c <= 0x20 || c >= 0x7F) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+GameServer::GameServer(ServerOptions options, LogSink log)
+    : options_(std::move(options)),
+      log_(std::move(log)),
+      sockets_(SocketSet::Events{[this](ClientId id) { OnAccepted(id); },
+                                 [this](ClientId id, const std::uint8_t* bytes, std::size_t size) {
+                                   OnData(id, bytes, size);
+                                 },
+                                 [this](ClientId id) { OnDisconnected(id); },
+                                 [this] { Log("connection refused: out of file descriptors"); }}) {
+  clock_.start();
+  const std::uint64_t seed =
+      options_.seed.value_or(static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()));
+  for (int t = 0; t < options_.tables; ++t) {
+    tables_.push_back(std::make_unique<Table>(t + 1, options_, profiles_, *this,
+                                              seed + 0x9E3779B97F4A7C15ull * (t + 1)));
+  }
+  housekeeping_.setInterval(1000);
+  connect(&housekeeping_, &QTimer::timeout, this, [this] { Housekeeping(); });
+  housekeeping_.start();
+}
+
+GameServer::~GameServer() = default;
+
+bool GameServer::Listen(std::string& error) {
+  return sockets_.Listen(options_.host, options_.port, error);
+}
+
+std::uint16_t GameServer::port() const { return sockets_.port(); }
+
+void GameServer::Log(const std::string& line) {
+  if (log_) {
+    log_(line);
+  } else {
+    std::cerr << "heming-server: " << line << '\n';
+  }
+}
+
+GameServer::Client* GameServer::Find(ClientId id) {
+  const auto it = clients_.find(id);
+  return it == clients_.end() ? nullptr : &it->second;
+}
+
+std::string GameServer::Describe(const Client& client) const {
+  std::string text = "client " + std::to_string(client.id);
+  if (client.table >= 0) {
+    text += " (table " + std::to_string(client.table + 1);
+    text += client.seat >= 0 ? ", seat " + std::to_string(SeatMaskOf(client.seat)) + ")"
+                             : ", watching)";
+  }
+  return text;
+}
+
+void GameServer::OnAccepted(ClientId id) {
+  if (shutting_down_ || clients_.size() >= static_cast<std::size_t>(options_.max_clients)) {
+    Log("connection refused: " + std::to_string(clients_.size()) + " clients open");
+    sockets_.Abort(id);
+    return;
+  }
+  Client& client = clients_[id];
+  client.id = id;
+  client.last_heard_ms = clock_.elapsed();
+}
+
+void GameServer::OnData(ClientId id, const std::uint8_t* bytes, std::size_t size) {
+  Client* client = Find(id);
+  if (!client) return;
+  client->last_heard_ms = clock_.elapsed();
+  std::size_t at = 0;
+  while (at < size) {
+    const std::size_t take = std::min(Packet::kSize - client->partial.size(), size - at);
+    client->partial.insert(client->partial.end(), bytes + at, bytes + at + take);
+    at += take;
+    if (client->partial.size() < Packet::kSize) continue;
+    Packet packet;
+    std::copy(client->partial.begin(), client->partial.end(), packet.Bytes.begin());
+    client->partial.clear();
+    OnPacket(*client, packet);
+    // The packet may have ended or closed this connection.
+    client = Find(id);
+    if (!client || client->closing) return;
+  }
+}
+
+void GameServer::OnPacket(Client& client, const Packet& packet) {
+  const std::uint8_t command = packet.Command();
+  if (!client.logged_in) {
+    if (command == kCmdLogin) {
+      OnLogin(client, packet);
+    } else if (command == kCmdReconnect) {
+      OnReconnectLogin(client, packet);
+    } else if (command != kCmdKeepAlive) {
+      Drop(client, "command " + std::to_string(command) + " before the login");
+    }
+    return;
+  }
+  if (command == kCmdLogin || command == kCmdReconnect) {
+    Log(Describe(client) + ": second login ignored");
+    return;
+  }
+  if (client.table < 0) return;
+  Table& table = *tables_[client.table];
+  if (client.seat < 0) {
+    if (command != kCmdKeepAlive)
+      Log(Describe(client) + ": watcher sent command " + std::to_string(command) + ", ignored");
+    return;
+  }
+  static constexpr std::uint8_t kKnown[] = {kCmdDeclaration, kCmdPlay, kCmdDeparture, kCmdChat,
+                                            kCmdKeepAlive};
+  if (std::find(std::begin(kKnown), std::end(kKnown), command) == std::end(kKnown)) {
+    if (++client.refused > kRefusedLimit) {
+      Drop(client, "too many unusable packets");
+      return;
+    }
+    Log(Describe(client) + ": unknown command " + std::to_string(command) + ", dropped");
+    return;
+  }
+  table.OnPacket(client.seat, packet);
+}
+
+bool GameServer::VerifyKey(const std::string& account, const std::string& key) const {
+  if (key.empty()) return false;
+  if (options_.keys.empty() && !options_.keys_file) return true;
+  const auto it = options_.keys.find(account);
+  return it != options_.keys.end() && it->second == key;
+}
+
+void GameServer::OnLogin(Client& client, const Packet& packet) {
+  const std::string account = TextField(packet, 16, 16);
+  const std::string key = TextField(packet, 32, 240);
+  const auto reply = [&](std::uint8_t result) {
+    return LoginReply(result, static_cast<std::uint8_t>(options_.timeout_limit),
+                      static_cast<std::uint8_t>(options_.turn_seconds), options_.advert);
+  };
+  if (!ValidAccount(account) || !VerifyKey(account, key)) {
+    Log(Describe(client) + ": login of '" + Printable(packet.Field(16, 16)) + "' refused");
+    Send(client.id, reply(kLoginBadKey));
+    CloseClient(client.id);
+    return;
+  }
+  for (auto& table : tables_) {
+    if (table->SeatOfAccount(account) >= 0) {
+      Log(Describe(client) + ": " + account + " is already seated, login refused");
+      Send(client.id, reply(kLoginStartFailed));
+      CloseClient(client.id);
+      return;
+    }
+  }
+  client.logged_in = true;
+  Send(client.id, reply(kLoginOk));
+  for (std::size_t t = 0; t < tables_.size(); ++t) {
+    if (!tables_[t]->HasFreeHumanSeat()) continue;
+    client.table = static_cast<int>(t);
+    client.seat = tables_[t]->Join(client.id, account);
+    return;
+  }
+  client.table = 0;
+  client.seat = -1;
+  Log(Describe(client) + ": " + account + " watches");
+  tables_[0]->Watch(client.id);
+}
+
+void GameServer::OnReconnectLogin(Client& client, const Packet& packet) {
+  const std::string account = TextField(packet, 16, 16);
+  const std::string key = TextField(packet, 32, 240);
+  const std::uint16_t token = packet.U16LE(Packet::kEcho);
+  if (ValidAccount(account) && VerifyKey(account, key)) {
+    for (std::size_t t = 0; t < tables_.size(); ++t) {
+      const int seat = tables_[t]->SeatOfAccount(account);
+      if (seat < 0) continue;
+      client.logged_in = true;
+      client.table = static_cast<int>(t);
+      client.seat = seat;
+      if (tables_[t]->Reconnect(seat, client.id, token)) return;
+      client.logged_in = false;
+      client.table = client.seat = -1;
+      break;
+    }
+  }
+  Log(Describe(client) + ": reconnect of '" + Printable(packet.Field(16, 16)) + "' refused");
+  Send(client.id, ReconnectReply(false));
+  CloseClient(client.id);
+}
+
+void GameServer::Send(ClientId id, const Packet& packet) {
+  Client* client = Find(id);
+  if (!client || client->closing) return;
+  if (sockets_.Backlog(id) > kWriteBacklogLimit) {
+    // Dropped on the next turn of the event loop: the caller may be walking a table.
+    client->closing = true;
+    QTimer::singleShot(0, this, [this, id] {
+      if (Client* c = Find(id)) Drop(*c, "does not read what it is sent");
+    });
+    return;
+  }
+  sockets_.Write(id, packet.Bytes.data(), Packet::kSize);
+}
+
+void GameServer::CloseClient(ClientId id) {
+  Client* client = Find(id);
+  if (!client) return;
+  Unbind(id);
+  client->closing = true;
+  // Written packets go out first; the closed event then forgets the client.
+  sockets_.Close(id);
+}
+
+void GameServer::Unbind(ClientId id) {
+  Client* client = Find(id);
+  if (!client) return;
+  client->table = -1;
+  client->seat = -1;
+}
+
+void GameServer::Drop(Client& client, const std::string& why) {
+  Log(Describe(client) + ": " + why + ", disconnected");
+  const ClientId id = client.id;
+  sockets_.Abort(id);
+  OnDisconnected(id);
+}
+
+void GameServer::OnDisconnected(ClientId id) {
+  const auto it = clients_.find(id);
+  if (it == clients_.end()) return;
+  const Client client = it->second;
+  clients_.erase(it);
+  if (client.table < 0 || shutting_down_) return;
+  Table& table = *tables_[client.table];
+  if (client.seat >= 0) {
+    table.OnConnectionLost(client.seat);
+  } else {
+    table.OnWatcherGone(id);
+  }
+}
+
+void GameServer::Housekeeping() {
+  const qint64 now = clock_.elapsed();
+  std::vector<ClientId> idle;
+  for (auto& [id, client] : clients_) {
+    const bool playing = client.table >= 0 && client.seat >= 0 && tables_[client.table]->InGame();
+    if (!playing && now - client.last_heard_ms > kIdleLimitMs) idle.push_back(id);
+  }
+  for (ClientId id : idle) {
+    if (Client* client = Find(id)) Drop(*client, "silent for 10 minutes");
+  }
+  for (auto& table : tables_) table->ExpireLostSeats();
+  sockets_.Sweep();
+}
+
+void GameServer::Shutdown() {
+  if (shutting_down_) return;
+  for (auto& table : tables_) table->Abort(u"服务器关闭，本局游戏结束！");
+  shutting_down_ = true;
+  sockets_.CloseListener();
+  std::vector<ClientId> ids;
+  for (const auto& entry : clients_) ids.push_back(entry.first);
+  for (ClientId id : ids) CloseClient(id);
+}
+
+}  // namespace heming::server

@@ -1,0 +1,484 @@
+#include "server/table.h"
+
+#include <algorithm>
+
+#include "server/bot.h"
+#include "server/messages.h"
+
+namespace heming::server {
+
+namespace {
+
+constexpr qint64 kReconnectWindowMs = 120'000;
+constexpr qint64 kChatWindowMs = 10'000;
+constexpr std::size_t kChatPerWindow = 4;
+
+}  // namespace
+
+Table::Table(int number, const ServerOptions& options, ProfileStore& profiles, TableHost& host,
+             std::uint64_t seed)
+    : number_(number),
+      options_(options),
+      profiles_(profiles),
+      host_(host),
+      rng_(seed),
+      game_(options.stake, *this) {
+  clock_.start();
+  for (QTimer* t : {&bot_timer_, &action_timer_, &start_timer_}) t->setSingleShot(true);
+  connect(&bot_timer_, &QTimer::timeout, this, [this] { OnBotTimer(); });
+  connect(&action_timer_, &QTimer::timeout, this, [this] { OnActionTimer(); });
+  connect(&start_timer_, &QTimer::timeout, this, [this] { TryDeal(); });
+  SeatBots();
+  MaybeStart();
+}
+
+void Table::SeatBots() {
+  for (int s = kSeats - options_.bots; s < kSeats; ++s) {
+    Seat& seat = seats_[s];
+    seat.kind = SeatKind::kBot;
+    seat.account = "cpu-" + std::to_string(number_) + "-" + std::to_string(s + 1);
+    seat.ready = true;
+    Profile& profile = profiles_.Get(seat.account);
+    profile.nickname = u"电脑" + std::u16string(1, static_cast<char16_t>(u'1' + s));
+  }
+}
+
+bool Table::HasFreeHumanSeat() const {
+  return std::any_of(seats_.begin(), seats_.end(),
+                     [](const Seat& s) { return s.kind == SeatKind::kEmpty; });
+}
+
+bool Table::Full() const { return !HasFreeHumanSeat(); }
+
+int Table::SeatOfAccount(const std::string& account) const {
+  for (int s = 0; s < kSeats; ++s) {
+    if (seats_[s].kind == SeatKind::kHuman && seats_[s].account == account) return s;
+  }
+  return -1;
+}
+
+std::uint16_t Table::NewToken() {
+  for (;;) {
+    const auto token = static_cast<std::uint16_t>(rng_());
+    if (token == 0) continue;
+    if (std::none_of(seats_.begin(), seats_.end(),
+                     [token](const Seat& s) { return s.token == token; })) {
+      return token;
+    }
+  }
+}
+
+int Table::Join(ClientId client, const std::string& account) {
+  int seat = 0;
+  while (seats_[seat].kind != SeatKind::kEmpty) ++seat;
+  Seat& s = seats_[seat];
+  s.kind = SeatKind::kHuman;
+  s.account = account;
+  s.client = client;
+  s.token = NewToken();
+  s.ready = false;
+  s.lost_at_ms = -1;
+  s.chat_times_ms.clear();
+  ++profiles_.Get(account).login_count;
+
+  const std::uint8_t mask = SeatMaskOf(seat);
+  SendTo(seat, PlayerInfo(profiles_.Get(account), mask, mask, false));
+  for (int other = 0; other < kSeats; ++other) {
+    const Seat& o = seats_[other];
+    if (other == seat || o.kind == SeatKind::kEmpty) continue;
+    SendTo(seat, PlayerInfo(profiles_.Get(o.account), mask, SeatMaskOf(other), o.ready));
+    SendTo(other, PlayerInfo(profiles_.Get(account), SeatMaskOf(other), mask, false));
+  }
+  for (ClientId w : watchers_) host_.Send(w, PlayerInfo(profiles_.Get(account), 0, mask, false));
+  host_.Log("table " + std::to_string(number_) + ": " + account + " takes seat " +
+            std::to_string(mask));
+  MaybeStart();
+  return seat;
+}
+
+void Table::Watch(ClientId client) {
+  watchers_.push_back(client);
+  for (int s = 0; s < kSeats; ++s) {
+    const Seat& seat = seats_[s];
+    if (seat.kind == SeatKind::kEmpty) continue;
+    host_.Send(client, PlayerInfo(profiles_.Get(seat.account), 0, SeatMaskOf(s), seat.ready));
+  }
+}
+
+void Table::OnWatcherGone(ClientId client) { std::erase(watchers_, client); }
+
+void Table::SendTo(int seat, const Packet& packet) {
+  const Seat& s = seats_[seat];
+  if (s.client == kNoClient) return;
+  Packet out = packet;
+  if (out.Command() != kCmdReconnectReply) out.SetU16LE(Packet::kEcho, s.token);
+  host_.Send(s.client, out);
+}
+
+void Table::SendToAll(const Packet& packet) {
+  for (int s = 0; s < kSeats; ++s) SendTo(s, packet);
+  for (ClientId w : watchers_) host_.Send(w, packet);
+}
+
+bool Table::HasAudience() const {
+  return !watchers_.empty() || std::any_of(seats_.begin(), seats_.end(),
+                                           [](const Seat& s) { return s.client != kNoClient; });
+}
+
+void Table::MaybeStart() {
+  if (!Full() || InGame()) return;
+  const bool all_ready =
+      std::all_of(seats_.begin(), seats_.end(), [](const Seat& s) { return s.ready; });
+  if (all_ready) {
+    start_timer_.start(0);
+  } else if (!start_timer_.isActive()) {
+    start_timer_.start(options_.start_seconds * 1000);
+  }
+}
+
+void Table::TryDeal() {
+  if (!Full() || InGame()) return;
+  const std::int64_t largest = LargestLoss(options_.stake);
+  std::uint8_t short_seats = 0;
+  for (int s = 0; s < kSeats; ++s) {
+    Profile& profile = profiles_.Get(seats_[s].account);
+    if (profile.coins >= static_cast<std::uint64_t>(largest)) continue;
+    if (seats_[s].kind == SeatKind::kBot) {
+      profile.coins = std::max<std::uint64_t>(kDefaultCoins, 10 * largest);
+    } else {
+      short_seats |= SeatMaskOf(s);
+    }
+  }
+  if (short_seats != 0) {
+    host_.Log("table " + std::to_string(number_) + ": coin shortage of seats " +
+              std::to_string(short_seats) + ", the table breaks up");
+    SendToAll(Departure(3, short_seats));
+    for (int s = 0; s < kSeats; ++s) {
+      if (!(short_seats & SeatMaskOf(s))) continue;
+      const ClientId client = seats_[s].client;
+      FreeSeat(s);
+      if (client != kNoClient) host_.CloseClient(client);
+    }
+    return;
+  }
+  ++stage_serial_;
+  game_.Start(rng_);
+  Schedule();
+}
+
+void Table::OnDeal(int seat, std::span<const CardCode> hand) {
+  if (seats_[seat].client == kNoClient) return;
+  SendTo(seat, Deal(SeatMaskOf(seat), static_cast<std::uint8_t>(options_.declare_seconds), hand));
+}
+
+void Table::OnDeclaration(int seat, DeclarationChoice kind) {
+  ++stage_serial_;
+  if (!HasAudience()) return;
+  const auto seconds = static_cast<std::uint8_t>(kind == kDeclare ? options_.declare_seconds : 0);
+  SendToAll(DeclarationNotice(SeatMaskOf(seat), kind, seconds));
+}
+
+void Table::OnTurnNotice(const TurnNotice& notice) {
+  ++stage_serial_;
+  if (!HasAudience()) return;
+  SendToAll(TurnNoticePacket(notice, static_cast<std::uint8_t>(options_.turn_seconds), true));
+}
+
+void Table::OnGameOver(std::span<const SeatResult> results) {
+  const bool audience = HasAudience();
+  std::string summary;
+  for (int s = 0; s < kSeats; ++s) {
+    Profile& profile = profiles_.Get(seats_[s].account);
+    ApplyResult(profile, results[s].final_amount);
+    if (audience) {
+      SendToAll(Settlement(SeatMaskOf(s), results[s], static_cast<std::uint32_t>(options_.stake),
+                           LevelOf(profile.points)));
+    }
+    summary += " " + seats_[s].account + "=" + std::to_string(results[s].final_amount);
+  }
+  if (audience) host_.Log("table " + std::to_string(number_) + ": game over," + summary);
+  for (int s = 0; s < kSeats; ++s) {
+    Seat& seat = seats_[s];
+    if (seat.kind != SeatKind::kHuman) continue;
+    seat.ready = false;
+    if (seat.client == kNoClient) {
+      // Lost during the game and not back: the seat is freed now that the game is over.
+      const std::string account = seat.account;
+      FreeSeat(s);
+      SendToAll(LeftBeforeGame(account));
+    }
+  }
+  host_.GameFinished();
+  MaybeStart();
+}
+
+void Table::Schedule() {
+  const Phase phase = game_.phase();
+  if (phase == Phase::kOver) {
+    bot_timer_.stop();
+    action_timer_.stop();
+    return;
+  }
+  if (scheduled_stage_ == stage_serial_) return;
+  scheduled_stage_ = stage_serial_;
+  bool bot_due = false;
+  bool human_due = false;
+  int seconds = options_.turn_seconds;
+  if (phase == Phase::kPlay) {
+    (seats_[game_.current()].kind == SeatKind::kBot ? bot_due : human_due) = true;
+  } else {
+    seconds = options_.declare_seconds;
+    for (int s = 0; s < kSeats; ++s) {
+      if (game_.AwaitsDeclaration(s))
+        (seats_[s].kind == SeatKind::kBot ? bot_due : human_due) = true;
+    }
+  }
+  if (bot_due) {
+    bot_timer_.start(options_.bot_delay_ms);
+  } else {
+    bot_timer_.stop();
+  }
+  if (human_due) {
+    action_timer_.start(seconds * 1000 + options_.grace_ms);
+  } else {
+    action_timer_.stop();
+  }
+}
+
+void Table::OnBotTimer() {
+  const Phase phase = game_.phase();
+  if (phase == Phase::kDeclare || phase == Phase::kCounterDeclare) {
+    for (int s = 0; s < kSeats; ++s) {
+      const Phase now = game_.phase();
+      if (now != Phase::kDeclare && now != Phase::kCounterDeclare) break;
+      if (seats_[s].kind == SeatKind::kBot && game_.AwaitsDeclaration(s)) {
+        game_.Declare(s, BotDeclaration(game_, s));
+      }
+    }
+  } else if (phase == Phase::kPlay && seats_[game_.current()].kind == SeatKind::kBot) {
+    const int seat = game_.current();
+    const BotMove move = BotTurn(game_, seat);
+    const Verdict verdict = move.pass ? game_.Pass(seat) : game_.Play(seat, move.wire_ids);
+    if (verdict == Verdict::kRefused) game_.ActForDue();
+  }
+  Schedule();
+}
+
+void Table::OnActionTimer() {
+  if (game_.phase() == Phase::kPlay) {
+    host_.Log("table " + std::to_string(number_) + ": seat " +
+              std::to_string(SeatMaskOf(game_.current())) + " ran out of time");
+  }
+  game_.ActForDue();
+  Schedule();
+}
+
+void Table::Refuse(int seat, const std::string& why) {
+  host_.Log("table " + std::to_string(number_) + ": seat " + std::to_string(SeatMaskOf(seat)) +
+            " refused: " + why);
+  if (game_.phase() == Phase::kPlay) {
+    SendTo(seat, TurnNoticePacket(game_.current_notice(),
+                                  static_cast<std::uint8_t>(options_.turn_seconds), false));
+  }
+}
+
+void Table::OnPacket(int seat, const Packet& packet) {
+  const std::uint8_t command = packet.Command();
+  if (command == kCmdKeepAlive) return;
+  if (packet[Packet::kSeat] != SeatMaskOf(seat)) {
+    host_.Log("table " + std::to_string(number_) + ": seat " + std::to_string(SeatMaskOf(seat)) +
+              " sent command " + std::to_string(command) + " for seat byte " +
+              std::to_string(packet[Packet::kSeat]) + ", dropped");
+    return;
+  }
+  switch (command) {
+    case kCmdDeparture:
+      if (packet.SubCommand() == 1) {
+        OnContinue(seat);
+      } else if (packet.SubCommand() == 0) {
+        OnLeave(seat);
+      } else {
+        host_.Log("table " + std::to_string(number_) + ": unknown departure sub-command " +
+                  std::to_string(packet.SubCommand()));
+      }
+      return;
+    case kCmdChat:
+      OnChat(seat, packet);
+      return;
+    case kCmdDeclaration:
+      if (game_.Declare(seat, packet[11]) == Verdict::kRefused) {
+        host_.Log("table " + std::to_string(number_) + ": seat " +
+                  std::to_string(SeatMaskOf(seat)) + " declaration " + std::to_string(packet[11]) +
+                  " refused");
+      }
+      Schedule();
+      return;
+    case kCmdPlay:
+      OnGamePacket(seat, packet);
+      return;
+    default:
+      host_.Log("table " + std::to_string(number_) + ": unknown command " +
+                std::to_string(command) + " from seat " + std::to_string(SeatMaskOf(seat)));
+  }
+}
+
+void Table::OnGamePacket(int seat, const Packet& packet) {
+  if (game_.phase() != Phase::kPlay) {
+    Refuse(seat, "no turn is running");
+    return;
+  }
+  if (seat != game_.current()) {
+    Refuse(seat, "out of turn");
+    return;
+  }
+  Verdict verdict = Verdict::kRefused;
+  switch (packet.SubCommand()) {
+    case 1:
+      verdict = game_.Pass(seat);
+      break;
+    case 2: {
+      const std::uint8_t n = packet[17];
+      if (n >= 1 && n <= 4) verdict = game_.Play(seat, packet.Field(20, n));
+      break;
+    }
+    case 3:
+      verdict = game_.GiveUp(seat);
+      break;
+    default:
+      break;
+  }
+  if (verdict == Verdict::kRefused) {
+    Refuse(seat, "action " + std::to_string(packet.SubCommand()) + " not allowed");
+    return;
+  }
+  Schedule();
+}
+
+void Table::OnChat(int seat, const Packet& packet) {
+  Seat& s = seats_[seat];
+  const qint64 now = Now();
+  while (!s.chat_times_ms.empty() && now - s.chat_times_ms.front() >= kChatWindowMs) {
+    s.chat_times_ms.pop_front();
+  }
+  if (s.chat_times_ms.size() >= kChatPerWindow) {
+    host_.Log("table " + std::to_string(number_) + ": chat flood from seat " +
+              std::to_string(SeatMaskOf(seat)) + ", dropped");
+    return;
+  }
+  s.chat_times_ms.push_back(now);
+  const Packet relayed = RelayedChat(packet, SeatMaskOf(seat));
+  const std::uint8_t addressee = packet[11];
+  if (addressee == 0) {
+    SendToAll(relayed);
+    return;
+  }
+  const int target = SeatOfMask(addressee);
+  if (target < 0 || seats_[target].kind == SeatKind::kEmpty) {
+    host_.Log("table " + std::to_string(number_) + ": chat to seat byte " +
+              std::to_string(addressee) + ", dropped");
+    return;
+  }
+  SendTo(seat, relayed);
+  if (target != seat) SendTo(target, relayed);
+}
+
+void Table::OnContinue(int seat) {
+  Seat& s = seats_[seat];
+  if (InGame() || s.ready) return;
+  s.ready = true;
+  SendToAll(ReadyNotice(s.account));
+  MaybeStart();
+}
+
+void Table::OnLeave(int seat) {
+  const ClientId client = seats_[seat].client;
+  if (InGame()) {
+    AbortGameForDeparture(seat);
+  } else {
+    const std::string account = seats_[seat].account;
+    FreeSeat(seat);
+    SendToAll(LeftBeforeGame(account));
+  }
+  if (client != kNoClient) host_.CloseClient(client);
+}
+
+void Table::AbortGameForDeparture(int seat) {
+  host_.Log("table " + std::to_string(number_) + ": " + seats_[seat].account +
+            " left during the game; the game ends");
+  SendToAll(Departure(1, SeatMaskOf(seat)));
+  game_.Abandon();
+  Schedule();
+  FreeSeat(seat);
+  for (Seat& s : seats_) {
+    if (s.kind == SeatKind::kHuman) s.ready = false;
+  }
+  for (int s = 0; s < kSeats; ++s) {
+    if (seats_[s].kind == SeatKind::kHuman && seats_[s].client == kNoClient) FreeSeat(s);
+  }
+}
+
+void Table::FreeSeat(int seat) {
+  Seat& s = seats_[seat];
+  if (s.client != kNoClient) host_.Unbind(s.client);
+  s = Seat{};
+  start_timer_.stop();
+}
+
+void Table::OnConnectionLost(int seat) {
+  Seat& s = seats_[seat];
+  s.client = kNoClient;
+  if (InGame()) {
+    s.lost_at_ms = Now();
+    ++profiles_.Get(s.account).disconnect_count;
+    host_.Log("table " + std::to_string(number_) + ": " + s.account +
+              " lost the connection during the game; the seat waits for a reconnect");
+    return;
+  }
+  const std::string account = s.account;
+  FreeSeat(seat);
+  SendToAll(LeftBeforeGame(account));
+}
+
+bool Table::Reconnect(int seat, ClientId client, std::uint16_t token) {
+  Seat& s = seats_[seat];
+  if (s.kind != SeatKind::kHuman || s.token != token || !InGame()) return false;
+  if (s.client == kNoClient && Now() - s.lost_at_ms > kReconnectWindowMs) return false;
+  if (s.client != kNoClient) {
+    const ClientId old = s.client;
+    host_.Unbind(old);
+    host_.CloseClient(old);
+  }
+  s.client = client;
+  s.lost_at_ms = -1;
+  SendTo(seat, ReconnectReply(true));
+  if (game_.phase() == Phase::kPlay) {
+    SendTo(seat, TurnNoticePacket(game_.current_notice(),
+                                  static_cast<std::uint8_t>(options_.turn_seconds), false));
+  }
+  host_.Log("table " + std::to_string(number_) + ": " + s.account + " reconnected");
+  return true;
+}
+
+void Table::ExpireLostSeats() {
+  for (int s = 0; s < kSeats; ++s) {
+    const Seat& seat = seats_[s];
+    if (seat.kind != SeatKind::kHuman || seat.client != kNoClient || seat.lost_at_ms < 0) continue;
+    if (Now() - seat.lost_at_ms <= kReconnectWindowMs) continue;
+    if (InGame()) {
+      AbortGameForDeparture(s);
+    } else {
+      const std::string account = seat.account;
+      FreeSeat(s);
+      SendToAll(LeftBeforeGame(account));
+    }
+  }
+}
+
+void Table::Abort(std::u16string_view text) {
+  if (!InGame()) return;
+  SendToAll(AbortNotice(text));
+  game_.Abandon();
+  Schedule();
+}
+
+}  // namespace heming::server
