@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/table_state.h"
+
 namespace heming {
 
 AppHooks AppHooks::Plain() {
@@ -22,6 +24,7 @@ AppHooks AppHooks::Plain() {
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
   };
+  hooks.SleepSeconds = [](float seconds) { heming::SleepSeconds(seconds); };
   return hooks;
 }
 

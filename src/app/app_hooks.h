@@ -6,13 +6,15 @@
 namespace heming {
 
 // The few actions tests must observe or replace: ending the program, modal message
-// boxes and the waits that keep processing window events. The application owns one and hands it to
+// boxes and the waits. The application owns one and hands it to
 // the code that needs it; the defaults are the plain behaviour.
 struct AppHooks {
   std::function<void(int exit_code)> EndProgram;
   std::function<void(const QString& text, const QString& caption)> ShowMessage;
   // Lets timers, sockets and clicks run for the given time; sleeps between events.
   std::function<void(int milliseconds)> WaitMilliseconds;
+  // Blocks everything, events included, for the given time.
+  std::function<void(float seconds)> SleepSeconds;
 
   static AppHooks Plain();
 };

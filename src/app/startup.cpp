@@ -67,6 +67,7 @@ bool FormLoad(const StartupInputs& inputs, TableState& state, MainForm& form, Ap
   state.BlinkCount = 0;
   state.SeatedCount = 0;
   state.ContinuePressed = false;
+  state.ReadyPictureFresh = true;
 
   state.Pictures = BuildPictureTables(state.ScaleX);
   LayoutSeats(state, form.Controls());

@@ -5,6 +5,8 @@
 #include "lobby/exit_flows.h"
 #include "lobby/single_instance.h"
 #include "lobby/table_window_proc.h"
+#include "net/dispatcher.h"
+#include "shell/toolbar.h"
 #include "table/picture_resources.h"
 
 namespace heming {
@@ -13,13 +15,16 @@ TableApplication::TableApplication(AppHooks hooks)
     : hooks_(std::move(hooks)),
       instance_lock_(std::make_unique<SingleInstanceLock>()),
       form_(std::make_unique<MainForm>(state_, hooks_)),
-      host_(std::make_unique<TableHost>(state_, *form_, hooks_)),
+      dispatcher_(std::make_unique<MessageDispatcher>(state_, *form_, hooks_)),
+      host_(std::make_unique<TableHost>(state_, *form_, hooks_, *dispatcher_)),
+      ready_button_(std::make_unique<ReadyButton>(state_, form_->Controls())),
       window_procedure_(std::make_unique<TableWindowProcedure>(state_, *form_)) {
   TableSteps& steps = window_procedure_->Steps;
   steps.SendLeavePacket = [this] { SendLeavePacket(state_, *form_, hooks_); };
   steps.LeaveTable = [this] { LeaveTable(state_, *form_); };
   steps.ShowReadyButton = [this] { host_->ShowReadyButtonPicture(4); };
   steps.HideCountdown = [this] { host_->HideCountdown(); };
+  dispatcher_->UnloadTable = [this] { window_procedure_->Uninstall(); };
 }
 
 TableApplication::~TableApplication() = default;

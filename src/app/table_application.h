@@ -9,6 +9,8 @@
 namespace heming {
 
 class MainForm;
+class MessageDispatcher;
+class ReadyButton;
 class SingleInstanceLock;
 class TableHost;
 class TableWindowProcedure;
@@ -31,7 +33,9 @@ class TableApplication {
   TableState state_;
   std::unique_ptr<SingleInstanceLock> instance_lock_;
   std::unique_ptr<MainForm> form_;
+  std::unique_ptr<MessageDispatcher> dispatcher_;
   std::unique_ptr<TableHost> host_;
+  std::unique_ptr<ReadyButton> ready_button_;
   std::unique_ptr<TableWindowProcedure> window_procedure_;
 };
 

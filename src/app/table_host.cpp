@@ -10,6 +10,7 @@
 #include "app/main_form.h"
 #include "lobby/exit_flows.h"
 #include "lobby/lobby_window.h"
+#include "net/dispatcher.h"
 #include "net/transport.h"
 #include "shell/table_reset.h"
 #include "shell/toolbar.h"
@@ -20,8 +21,9 @@ namespace {
 constexpr int kRaiseFraction = 5;  // a raised card stands a fifth of its height higher
 }  // namespace
 
-TableHost::TableHost(TableState& state, MainForm& form, AppHooks& hooks)
-    : state_(state), form_(form), hooks_(hooks) {
+TableHost::TableHost(TableState& state, MainForm& form, AppHooks& hooks,
+                     MessageDispatcher& dispatcher)
+    : state_(state), form_(form), hooks_(hooks), dispatcher_(dispatcher) {
   Winsock& socket = form_.Winsock1();
   QObject::connect(&socket, &Winsock::DataArrival, &form_, [this] { OnDataArrival(); });
   // The peer's close only closes our side; the link watch notices the loss.
@@ -89,10 +91,7 @@ void TableHost::LoadReconnectForm() {
   // connection during a game leaves the table offline with its countdowns frozen.
 }
 
-void TableHost::DispatchPacket(const Packet&) {
-  // The message handlers arrive with the message catalogue; until then a received
-  // packet only updates the echo bytes and the traffic log.
-}
+void TableHost::DispatchPacket(const Packet& packet) { dispatcher_.DispatchPacket(packet); }
 
 void TableHost::ResetTable() { heming::ResetTable(state_, form_.Controls()); }
 

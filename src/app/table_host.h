@@ -7,12 +7,13 @@
 namespace heming {
 
 class MainForm;
+class MessageDispatcher;
 
 // The tick's view of the running client: the table window's socket, timers and
 // controls, and the lobby. Also feeds the socket's events into the table state.
 class TableHost : public TickHost {
  public:
-  TableHost(TableState& state, MainForm& form, AppHooks& hooks);
+  TableHost(TableState& state, MainForm& form, AppHooks& hooks, MessageDispatcher& dispatcher);
 
   int SocketState() override;
   void SendToSocket(const Packet& packet) override;
@@ -49,6 +50,7 @@ class TableHost : public TickHost {
   TableState& state_;
   MainForm& form_;
   AppHooks& hooks_;
+  MessageDispatcher& dispatcher_;
 };
 
 }  // namespace heming

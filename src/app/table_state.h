@@ -82,6 +82,7 @@ struct TableState {
   bool InGame = false;
   bool TableResetDone = false;
   bool ContinuePressed = false;
+  std::int16_t GameNumber = 0;  // games settled since the player sat down
   bool IsSpectator = false;
 
   // Turn.

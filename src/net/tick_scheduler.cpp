@@ -89,7 +89,6 @@ void ReceiveStep(TableState& state, TickHost& host) {
   }
   Packet packet;
   if (TakeReceivedPacket(state, packet)) {
-    NoteReceivedPacket(state, packet);
     host.DispatchPacket(packet);
     if (state.InGame) state.IdleTicks = 0;
   }

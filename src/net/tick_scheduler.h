@@ -36,7 +36,7 @@ class TickHost {
   virtual void HandBackToLobby() = 0;
   virtual void LoadReconnectForm() = 0;
 
-  // Messages and game actions.
+  // Messages and game actions. The dispatcher keeps the echo bytes and logs.
   virtual void DispatchPacket(const Packet& packet) = 0;
   virtual void ResetTable() = 0;
   virtual void Declare(std::int16_t choice) = 0;

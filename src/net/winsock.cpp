@@ -3,10 +3,13 @@
 namespace heming {
 
 Winsock::Winsock(QObject* parent) : QObject(parent) {
-  socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
   connect(&socket_, &QTcpSocket::readyRead, this,
           [this] { emit DataArrival(socket_.bytesAvailable()); });
-  connect(&socket_, &QTcpSocket::connected, this, [this] { emit ConnectEvent(); });
+  connect(&socket_, &QTcpSocket::connected, this, [this] {
+    // One small packet per action: do not let it wait for more to send.
+    socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    emit ConnectEvent();
+  });
   connect(&socket_, &QTcpSocket::disconnected, this, [this] { emit CloseEvent(); });
   connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
     failed_ = true;

@@ -55,7 +55,7 @@ TEST(PictureResourcesTest, MissingIdLeavesThePictureAndRepeatsAreShared) {
   QPixmap out;
   ASSERT_TRUE(ExtractResourcePicture(62, out));
   const qint64 key = out.cacheKey();
-  for (int id : {0, -1, 1, 500, 520, 999, 1019}) {
+  for (int id : {0, -1, 1, 500, 520, 999, 9999}) {
     EXPECT_FALSE(ExtractResourcePicture(id, out)) << id;
     EXPECT_EQ(out.cacheKey(), key) << id;
   }
