@@ -5,6 +5,9 @@
 #include "app/table_application.h"
 
 int main(int argc, char** argv) {
+  // The web panel's engine shares OpenGL contexts with the windows; that has to be
+  // settled before the application object exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   heming::StartupInputs inputs;
   // The lobby hands over one line; arguments split by a shell are joined again.

@@ -14,7 +14,7 @@ namespace heming {
 // handlers.
 class WebPanel {
  public:
-  WebPanel(QWidget* parent_surface, TableControls& controls);
+  explicit WebPanel(QWidget* parent_surface, TableControls& controls);
   WebPanel(const WebPanel&) = delete;
   WebPanel& operator=(const WebPanel&) = delete;
 

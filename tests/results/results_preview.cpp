@@ -1,6 +1,7 @@
 // Shows the score board, the hero list and the exit notice filled with sample names
-// and lines, side by side over a table, for looking at them.
-//   results_preview [--grab FILE.png]
+// and lines, side by side over a table, for looking at them; with --web the table's
+// web panel shows that address.
+//   results_preview [--web ADDRESS] [--grab FILE.png]
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +15,8 @@
 #include "lobby/other_exit_window.h"
 #include "results/hero_window.h"
 #include "results/score_window.h"
+#include "shell/table_layout.h"
+#include "shell/web_panel.h"
 #include "table/picture_resources.h"
 #include "table/picture_tables.h"
 
@@ -54,6 +57,9 @@ void FillHero(const TableState& st, HeroWindow& hero) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The web panel's engine shares OpenGL contexts with the windows; that has to be
+  // settled before the application object exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   TableState state;
   state.ScaleX = state.ScaleY = 1.0f;
@@ -61,7 +67,10 @@ int main(int argc, char** argv) {
   AppHooks hooks = AppHooks::Plain();
   MainForm form(state, hooks);
   form.setGeometry(0, 0, 1024, 768);
+  ArrangeSurface(state, form.Controls());
+  LayoutSeats(state, form.Controls());
   form.show();
+  LayoutTable(state, form.Controls(), 1024);
 
   ScoreWindow& score = form.Score();
   FillScore(state, score);
@@ -74,9 +83,15 @@ int main(int argc, char** argv) {
   form.OtherExit().ShowNotice(QStringLiteral("玩家对家的名字很长很长退出了游戏！游戏结束！"), form);
   form.OtherExit().move(680, 40);
 
-  if (argc == 3 && std::strcmp(argv[1], "--grab") == 0) {
-    const QString path = QString::fromLocal8Bit(argv[2]);
-    QTimer::singleShot(800, [path] {
+  QString grab;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--web") == 0)
+      form.Web().Navigate(QString::fromLocal8Bit(argv[i + 1]));
+    if (std::strcmp(argv[i], "--grab") == 0) grab = QString::fromLocal8Bit(argv[i + 1]);
+  }
+  if (!grab.isEmpty()) {
+    const QString path = grab;
+    QTimer::singleShot(3000, [path] {
       QGuiApplication::primaryScreen()->grabWindow(0).save(path);
       QApplication::quit();
     });
