@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QWindowStateChangeEvent>
 
+#include "lobby/exit_flows.h"
 #include "lobby/other_exit_window.h"
 #include "results/hero_window.h"
 #include "results/score_window.h"
@@ -52,7 +53,10 @@ HeroWindow& MainForm::Hero() {
 }
 
 OtherExitWindow& MainForm::OtherExit() {
-  if (other_exit_ == nullptr) other_exit_ = new OtherExitWindow(state_.Pictures, this);
+  if (other_exit_ == nullptr) {
+    other_exit_ = new OtherExitWindow(state_.Pictures, this);
+    other_exit_->OnOk = [this] { ConfirmOtherExit(state_, *this, hooks_); };
+  }
   return *other_exit_;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/main_form.h"
 #include "lobby/lobby_window.h"
+#include "lobby/other_exit_window.h"
 #include "net/commands.h"
 #include "shell/table_reset.h"
 #include "shell/toolbar.h"
@@ -73,6 +74,20 @@ void LeaveTable(TableState& state, MainForm& form) {
   state.HideKeyUsed = false;
   ShowToolbarPicture(state, controls, kReadyButton, kReadyIdlePicture);
   state.ReadyPictureFresh = true;
+}
+
+void ConfirmOtherExit(TableState& state, MainForm& form, AppHooks& hooks) {
+  state.TableResetDone = false;
+  LeaveTable(state, form);
+  ResetSeatState(state);
+  ResetTable(state, form.Controls());
+  form.OtherExit().hide();
+  if (LobbyWindow()) {
+    form.showMinimized();
+    RestoreLobby(hooks);
+  } else {
+    hooks.EndProgram(0);
+  }
 }
 
 void HandBackToLobby(TableState& state, MainForm& form, AppHooks& hooks) {

@@ -15,6 +15,10 @@ void SendLeavePacket(TableState& state, MainForm& form, AppHooks& hooks);
 // lists cleared, window minimised, the ready button idle until the next connect.
 void LeaveTable(TableState& state, MainForm& form);
 
+// The notice that the game cannot go on, confirmed: leave the table without a leave
+// packet and hand the screen back to the lobby (the program ends when it has gone).
+void ConfirmOtherExit(TableState& state, MainForm& form, AppHooks& hooks);
+
 // The shared way back to the lobby: minimise, restore the lobby (the program ends
 // when it has gone), leave the table and reset it for the next visit.
 void HandBackToLobby(TableState& state, MainForm& form, AppHooks& hooks);

@@ -241,6 +241,16 @@ TEST_F(DispatcherTest, DepartureOfAnotherSeatEndsTheGameWithANotice) {
   // Mask 15: nobody left.
   Dispatch(WithSub(16, 15, 1));
   EXPECT_EQ(state->SeatedCount, 3);
+
+  // Confirming the notice leaves the table and brings the lobby back.
+  lobby.Received();
+  form->OtherExit().OnOk();
+  EXPECT_FALSE(form->OtherExit().isVisible());
+  EXPECT_EQ(state->SeatedCount, 0);
+  EXPECT_TRUE(c().Nid[1]->text().isEmpty());
+  EXPECT_TRUE(state->ToolbarLatch[2]) << "the ready button waits for the next connect";
+  ASSERT_TRUE(lobby.WaitFor(1));
+  EXPECT_EQ(lobby.Received().back().Number, 0x0112u);
 }
 
 TEST_F(DispatcherTest, CoinShortageTexts) {
