@@ -1,8 +1,11 @@
 #include "shell/web_panel.h"
 
+#include <QCoreApplication>
+#include <QPluginLoader>
 #include <QUrl>
-#include <QWebEngineView>
 #include <cstdio>
+
+#include "shell/web_view_factory.h"
 
 namespace heming {
 
@@ -27,6 +30,20 @@ bool IsWebAddress(const QString& address) {
          !url.host().isEmpty();
 }
 
+WebViewFactory* LoadWebViewFactory() {
+  const QString name = QStringLiteral("heming_webview.so");
+  const QString folder = QCoreApplication::applicationDirPath();
+  QString error;
+  for (const QString& path :
+       {folder + QLatin1Char('/') + name, folder + QStringLiteral("/../bin/") + name}) {
+    QPluginLoader loader(path);
+    if (auto* factory = qobject_cast<WebViewFactory*>(loader.instance())) return factory;
+    if (error.isEmpty()) error = loader.errorString();
+  }
+  std::fprintf(stderr, "heming: web panel: no browser engine: %s\n", qPrintable(error));
+  return nullptr;
+}
+
 WebPanel::WebPanel(QWidget* parent_surface, TableControls& controls)
     : surface_(parent_surface), controls_(controls) {}
 
@@ -38,13 +55,15 @@ bool WebPanel::Navigate(const QString& address) {
     return false;
   }
   if (view_ == nullptr) {
-    view_ = new QWebEngineView(surface_);
+    if (factory_ == nullptr) factory_ = LoadWebViewFactory();
+    if (factory_ == nullptr) return false;
+    view_ = factory_->CreateView(surface_);
     view_->setObjectName(QStringLiteral("WebBrowser1"));
     const ControlRect& r = controls_.WebBrowser1Rect;
     Place(view_, {r.Left, r.Top, r.Width, r.Height});
     controls_.WebBrowser1 = view_;
   }
-  view_->load(QUrl(address, QUrl::StrictMode));
+  factory_->Load(view_, QUrl(address, QUrl::StrictMode));
   view_->show();
   return true;
 }

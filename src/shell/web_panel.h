@@ -4,9 +4,9 @@
 
 #include "shell/table_controls.h"
 
-class QWebEngineView;
-
 namespace heming {
+
+class WebViewFactory;
 
 // The web panel WebBrowser1 over the frame Bird. The browser engine is started only
 // when a page is first shown (it costs hundreds of megabytes), and only web pages
@@ -23,13 +23,19 @@ class WebPanel {
   bool Navigate(const QString& address);
 
   bool Created() const { return view_ != nullptr; }
-  QWebEngineView* View() const { return view_; }
+  // The browser view (a QWebEngineView), once created.
+  QWidget* View() const { return view_; }
 
  private:
   QWidget* surface_;
   TableControls& controls_;
-  QWebEngineView* view_ = nullptr;
+  WebViewFactory* factory_ = nullptr;
+  QWidget* view_ = nullptr;
 };
+
+// Loads the browser engine plug-in from the program's folder (or the bin folder
+// beside it, for the test programs of a build tree); nothing when it cannot.
+WebViewFactory* LoadWebViewFactory();
 
 // True for an absolute http or https URL with a host.
 bool IsWebAddress(const QString& address);

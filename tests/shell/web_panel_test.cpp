@@ -74,7 +74,8 @@ TEST(WebPanelTest, FirstPageCreatesThePanelOnItsSpotAndLoadsIt) {
 
   ASSERT_TRUE(web.Navigate(pages.Address("/advert")));
   ASSERT_TRUE(web.Created());
-  QWebEngineView* view = web.View();
+  auto* view = qobject_cast<QWebEngineView*>(web.View());
+  ASSERT_NE(view, nullptr);
   EXPECT_EQ(table.c.WebBrowser1, view);
   EXPECT_EQ(view->parentWidget(), table.form.Pic1());
   EXPECT_EQ(view->geometry(), QRect(938, 682, 82, 80));
