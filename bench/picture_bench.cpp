@@ -72,7 +72,7 @@ BENCHMARK(BM_DecodeStartupPictures)->Unit(benchmark::kMillisecond);
 void BM_DecodeWholeSet(benchmark::State& bench) {
   QPixmap out;
   for (auto _ : bench) {
-    for (const PictureSpec& spec : PictureCatalogue()) DecodeResourcePicture(spec.Id, out);
+    for (const PictureSpec& picture : PictureCatalogue()) DecodeResourcePicture(picture.Id, out);
   }
   bench.SetItemsProcessed(bench.iterations() *
                           static_cast<std::int64_t>(PictureCatalogue().size()));

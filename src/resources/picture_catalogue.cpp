@@ -35,27 +35,27 @@ class CatalogueBuilder {
   }
 
   PictureSpec& Add(int id, int width, int height, PictureKind kind) {
-    PictureSpec spec;
-    spec.Id = id;
-    spec.Width = width;
-    spec.Height = height;
-    spec.Kind = kind;
-    specs_.push_back(spec);
+    PictureSpec picture;
+    picture.Id = id;
+    picture.Width = width;
+    picture.Height = height;
+    picture.Kind = kind;
+    specs_.push_back(picture);
     return specs_.back();
   }
 
   void AddButton(int id, int width, int height, const char* caption, ButtonFamily family,
                  ButtonLook look) {
-    PictureSpec& spec = Add(id, width, height, PictureKind::Button);
-    spec.Caption = caption;
-    spec.Family = family;
-    spec.Look = look;
+    PictureSpec& picture = Add(id, width, height, PictureKind::Button);
+    picture.Caption = caption;
+    picture.Family = family;
+    picture.Look = look;
   }
 
   void AddBubble(int id, const char* caption, int tail_right) {
-    PictureSpec& spec = Add(id, kBubbleWidth, kBubbleHeight, PictureKind::Bubble);
-    spec.Caption = caption;
-    spec.Variant = tail_right;
+    PictureSpec& picture = Add(id, kBubbleWidth, kBubbleHeight, PictureKind::Bubble);
+    picture.Caption = caption;
+    picture.Variant = tail_right;
   }
 
  private:
@@ -202,8 +202,9 @@ const std::vector<PictureSpec>& PictureCatalogue() {
 
 const PictureSpec* FindPictureSpec(int id) {
   const auto& catalogue = PictureCatalogue();
-  auto it = std::lower_bound(catalogue.begin(), catalogue.end(), id,
-                             [](const PictureSpec& spec, int value) { return spec.Id < value; });
+  auto it =
+      std::lower_bound(catalogue.begin(), catalogue.end(), id,
+                       [](const PictureSpec& picture, int value) { return picture.Id < value; });
   return it != catalogue.end() && it->Id == id ? &*it : nullptr;
 }
 

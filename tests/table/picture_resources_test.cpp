@@ -44,10 +44,10 @@ int RedPixels(const QImage& image) {
 }
 
 TEST(PictureResourcesTest, EveryPictureOfTheSetDecodesAtItsSize) {
-  for (const PictureSpec& spec : PictureCatalogue()) {
+  for (const PictureSpec& picture : PictureCatalogue()) {
     QPixmap pixmap;
-    ASSERT_TRUE(ExtractResourcePicture(spec.Id, pixmap)) << "id " << spec.Id;
-    EXPECT_EQ(pixmap.size(), QSize(spec.Width, spec.Height)) << "id " << spec.Id;
+    ASSERT_TRUE(ExtractResourcePicture(picture.Id, pixmap)) << "id " << picture.Id;
+    EXPECT_EQ(pixmap.size(), QSize(picture.Width, picture.Height)) << "id " << picture.Id;
   }
 }
 

@@ -104,10 +104,10 @@ TEST(PictureTablesTest, EveryTableEntryAndDirectIdIsInTheSet) {
 
 TEST(PictureCatalogueTest, IdsAreUniqueAndSizesFitTheirControls) {
   std::set<int> seen;
-  for (const PictureSpec& spec : PictureCatalogue()) {
-    EXPECT_TRUE(seen.insert(spec.Id).second) << "duplicate id " << spec.Id;
-    EXPECT_GT(spec.Width, 0);
-    EXPECT_GT(spec.Height, 0);
+  for (const PictureSpec& picture : PictureCatalogue()) {
+    EXPECT_TRUE(seen.insert(picture.Id).second) << "duplicate id " << picture.Id;
+    EXPECT_GT(picture.Width, 0);
+    EXPECT_GT(picture.Height, 0);
   }
   struct Size {
     int id, width, height;
@@ -132,10 +132,10 @@ TEST(PictureCatalogueTest, IdsAreUniqueAndSizesFitTheirControls) {
                         {kCloseHoverPicture, 16, 16},
                         {kPhrase1Picture, 57, 13}};
   for (const Size& s : sizes) {
-    const PictureSpec* spec = FindPictureSpec(s.id);
-    ASSERT_NE(spec, nullptr) << s.id;
-    EXPECT_EQ(spec->Width, s.width) << s.id;
-    EXPECT_EQ(spec->Height, s.height) << s.id;
+    const PictureSpec* picture = FindPictureSpec(s.id);
+    ASSERT_NE(picture, nullptr) << s.id;
+    EXPECT_EQ(picture->Width, s.width) << s.id;
+    EXPECT_EQ(picture->Height, s.height) << s.id;
   }
   EXPECT_EQ(FindPictureSpec(500), nullptr);
   EXPECT_EQ(FindPictureSpec(0), nullptr);

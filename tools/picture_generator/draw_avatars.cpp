@@ -398,12 +398,12 @@ void PaintExtras(QPainter& p, const Face& f) {
 
 }  // namespace
 
-QImage DrawAvatar(const PictureSpec& spec) {
-  const Face& face = kFaces[spec.Variant % 20];
-  QImage image = NewCanvas(spec.Width, spec.Height);
+QImage DrawAvatar(const PictureSpec& picture) {
+  const Face& face = kFaces[picture.Variant % 20];
+  QImage image = NewCanvas(picture.Width, picture.Height);
   QPainter p(&image);
   PreparePainter(p);
-  p.scale(spec.Width / 85.0, spec.Height / 90.0);
+  p.scale(picture.Width / 85.0, picture.Height / 90.0);
 
   QLinearGradient backdrop(0, 0, 0, 90);
   backdrop.setColorAt(0, face.backdrop.lighter(115));

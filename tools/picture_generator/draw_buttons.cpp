@@ -11,10 +11,10 @@ namespace {
 
 const QColor kGold(0xff, 0xd5, 0x4a);
 
-QColor ButtonColour(const PictureSpec& spec) {
-  const QString caption = QString::fromUtf8(spec.Caption);
+QColor ButtonColour(const PictureSpec& picture) {
+  const QString caption = QString::fromUtf8(picture.Caption);
   auto is = [&](const char* text) { return caption == QString::fromUtf8(text); };
-  switch (spec.Family) {
+  switch (picture.Family) {
     case ButtonFamily::Dialog:
       if (is("取消")) return QColor(0xa0, 0x52, 0x2d);
       if (is("关闭")) return QColor(0xb0, 0x30, 0x30);
@@ -39,19 +39,19 @@ QColor ButtonColour(const PictureSpec& spec) {
 
 }  // namespace
 
-QImage DrawButton(const PictureSpec& spec) {
-  QImage image = NewCanvas(spec.Width, spec.Height);
+QImage DrawButton(const PictureSpec& picture) {
+  QImage image = NewCanvas(picture.Width, picture.Height);
   QPainter painter(&image);
   PreparePainter(painter);
-  const QColor base = ButtonColour(spec);
-  const bool tiny = spec.Height < 20;
-  const double radius = std::min(spec.Height / 3.0, 8.0);
+  const QColor base = ButtonColour(picture);
+  const bool tiny = picture.Height < 20;
+  const double radius = std::min(picture.Height / 3.0, 8.0);
 
   QColor top, bottom, border, caption_colour = Qt::white;
   QColor shadow(0, 0, 0, 150);
   double border_width = 1.0;
   int caption_shift = 0;
-  switch (spec.Look) {
+  switch (picture.Look) {
     case ButtonLook::Normal:
       top = base.lighter(140);
       bottom = base.darker(115);
@@ -81,9 +81,9 @@ QImage DrawButton(const PictureSpec& spec) {
   }
 
   const QRectF body =
-      QRectF(0, 0, spec.Width, spec.Height)
+      QRectF(0, 0, picture.Width, picture.Height)
           .adjusted(border_width / 2, border_width / 2, -border_width / 2, -border_width / 2);
-  QLinearGradient fill(0, 0, 0, spec.Height);
+  QLinearGradient fill(0, 0, 0, picture.Height);
   fill.setColorAt(0, top);
   fill.setColorAt(0.5, Mix(top, bottom, 0.6));
   fill.setColorAt(1, bottom);
@@ -91,38 +91,38 @@ QImage DrawButton(const PictureSpec& spec) {
   painter.setBrush(fill);
   painter.drawRoundedRect(body, radius, radius);
 
-  if (!tiny && spec.Look != ButtonLook::Greyed) {
+  if (!tiny && picture.Look != ButtonLook::Greyed) {
     // A soft gloss over the upper half.
-    QLinearGradient gloss(0, 0, 0, spec.Height / 2.0);
+    QLinearGradient gloss(0, 0, 0, picture.Height / 2.0);
     gloss.setColorAt(0, QColor(255, 255, 255, 90));
     gloss.setColorAt(1, QColor(255, 255, 255, 0));
     painter.setPen(Qt::NoPen);
     painter.setBrush(gloss);
-    painter.drawRoundedRect(body.adjusted(2, 2, -2, -spec.Height / 2.0), radius - 1, radius - 1);
+    painter.drawRoundedRect(body.adjusted(2, 2, -2, -picture.Height / 2.0), radius - 1, radius - 1);
   }
 
-  const QString caption = QString::fromUtf8(spec.Caption);
+  const QString caption = QString::fromUtf8(picture.Caption);
   const int pad = tiny ? 2 : 6;
-  const QFont font = FitFont(caption, spec.Width - 2 * pad, spec.Height - 2,
-                             tiny ? 11 : static_cast<int>(spec.Height * 0.6));
-  DrawCaption(painter, QRectF(caption_shift, caption_shift, spec.Width, spec.Height), caption, font,
-              caption_colour, shadow);
+  const QFont font = FitFont(caption, picture.Width - 2 * pad, picture.Height - 2,
+                             tiny ? 11 : static_cast<int>(picture.Height * 0.6));
+  DrawCaption(painter, QRectF(caption_shift, caption_shift, picture.Width, picture.Height), caption,
+              font, caption_colour, shadow);
   return image;
 }
 
-QImage DrawBubble(const PictureSpec& spec) {
-  QImage image = NewCanvas(spec.Width, spec.Height);
+QImage DrawBubble(const PictureSpec& picture) {
+  QImage image = NewCanvas(picture.Width, picture.Height);
   QPainter painter(&image);
   PreparePainter(painter);
-  const double w = spec.Width;
-  const double h = spec.Height;
+  const double w = picture.Width;
+  const double h = picture.Height;
   const double body_height = h * 0.76;
 
   QPainterPath shape;
   shape.setFillRule(Qt::WindingFill);
   QColor paper_top(0xff, 0xff, 0xff);
   QColor paper_bottom(0xe8, 0xf0, 0xfa);
-  if (spec.Variant == 2) {
+  if (picture.Variant == 2) {
     // The older cloud: overlapping puffs with two small ones for a tail.
     paper_top = QColor(0xff, 0xfb, 0xe0);
     paper_bottom = QColor(0xf6, 0xe6, 0xa8);
@@ -133,7 +133,7 @@ QImage DrawBubble(const PictureSpec& spec) {
     shape.addEllipse(QRectF(w * 0.1, h * 0.8, 7, 6));
     shape.addEllipse(QRectF(w * 0.03, h * 0.9, 4, 4));
   } else {
-    const bool right = spec.Variant == 1;
+    const bool right = picture.Variant == 1;
     shape.addRoundedRect(QRectF(1, 1, w - 2, body_height), 10, 10);
     QPainterPath tail;
     const double base_x = right ? w - 26 : 14;
@@ -150,7 +150,7 @@ QImage DrawBubble(const PictureSpec& spec) {
   painter.setBrush(paper);
   painter.drawPath(shape.simplified());
 
-  const QString caption = QString::fromUtf8(spec.Caption);
+  const QString caption = QString::fromUtf8(picture.Caption);
   QColor ink(0x1a, 0x4f, 0x9c);
   if (caption == QStringLiteral("宣")) ink = QColor(0xc8, 0x1e, 0x1e);
   if (caption == QStringLiteral("反宣")) ink = QColor(0x7a, 0x1e, 0xc8);
@@ -160,20 +160,20 @@ QImage DrawBubble(const PictureSpec& spec) {
   return image;
 }
 
-QImage DrawPlaceBadge(const PictureSpec& spec) {
-  QImage image = NewCanvas(spec.Width, spec.Height);
+QImage DrawPlaceBadge(const PictureSpec& picture) {
+  QImage image = NewCanvas(picture.Width, picture.Height);
   QPainter painter(&image);
   PreparePainter(painter);
-  const double w = spec.Width;
-  const double h = spec.Height;
+  const double w = picture.Width;
+  const double h = picture.Height;
 
   struct Metal {
     QColor light, dark, ink;
   };
   const Metal metal =
-      spec.Variant == 1
+      picture.Variant == 1
           ? Metal{QColor(0xff, 0xee, 0x8a), QColor(0xd4, 0x9a, 0x10), QColor(0x8a, 0x10, 0x10)}
-      : spec.Variant == 2
+      : picture.Variant == 2
           ? Metal{QColor(0xf4, 0xf6, 0xfa), QColor(0x9a, 0xa4, 0xb4), QColor(0x20, 0x30, 0x50)}
           : Metal{QColor(0xf6, 0xc8, 0x9a), QColor(0xb0, 0x68, 0x30), QColor(0x4a, 0x20, 0x08)};
 
@@ -199,24 +199,24 @@ QImage DrawPlaceBadge(const PictureSpec& spec) {
   painter.setPen(QPen(metal.dark.darker(150), 1.2));
   painter.setBrush(medal);
   painter.drawEllipse(centre, h / 2 - 1, h / 2 - 1);
-  DrawCaption(painter, QRectF(0, 0, h, h), QString::number(spec.Variant), CaptionFont(18),
+  DrawCaption(painter, QRectF(0, 0, h, h), QString::number(picture.Variant), CaptionFont(18),
               metal.ink, QColor(255, 255, 255, 120));
 
-  const QString caption = QString::fromUtf8(spec.Caption);
+  const QString caption = QString::fromUtf8(picture.Caption);
   const QRectF text_box(h, 5, w - h - 7, h - 10);
   DrawCaption(painter, text_box, caption, FitFont(caption, text_box.width(), text_box.height(), 18),
               QColor(0xff, 0xf2, 0xb0), QColor(0x40, 0x00, 0x00, 200));
   return image;
 }
 
-QImage DrawReadyMark(const PictureSpec& spec) {
-  QImage image = NewCanvas(spec.Width, spec.Height);
+QImage DrawReadyMark(const PictureSpec& picture) {
+  QImage image = NewCanvas(picture.Width, picture.Height);
   QPainter painter(&image);
   PreparePainter(painter);
-  const double w = spec.Width;
-  const double h = spec.Height;
+  const double w = picture.Width;
+  const double h = picture.Height;
   // Three stamps of the same mark, each set at its own slant.
-  const double angle = spec.Variant == 1 ? -8 : spec.Variant == 2 ? 8 : 0;
+  const double angle = picture.Variant == 1 ? -8 : picture.Variant == 2 ? 8 : 0;
   painter.translate(w / 2, h / 2);
   painter.rotate(angle);
   painter.translate(-w / 2, -h / 2);
@@ -240,24 +240,24 @@ QImage DrawReadyMark(const PictureSpec& spec) {
   return image;
 }
 
-QImage DrawChromeButton(const PictureSpec& spec) {
-  QImage image = NewCanvas(spec.Width, spec.Height);
+QImage DrawChromeButton(const PictureSpec& picture) {
+  QImage image = NewCanvas(picture.Width, picture.Height);
   QPainter painter(&image);
   PreparePainter(painter);
-  const bool close = spec.Variant == 0;
+  const bool close = picture.Variant == 0;
   QColor base = close ? QColor(0xc0, 0x39, 0x2b) : QColor(0x2d, 0x6f, 0x8f);
   QColor edge = base.darker(160);
   int shift = 0;
-  if (spec.Look == ButtonLook::Hover) {
+  if (picture.Look == ButtonLook::Hover) {
     base = base.lighter(135);
     edge = QColor(Qt::white);
-  } else if (spec.Look == ButtonLook::Pressed) {
+  } else if (picture.Look == ButtonLook::Pressed) {
     base = base.darker(140);
     shift = 1;
   }
   painter.setPen(QPen(edge, 1));
   painter.setBrush(base);
-  painter.drawRoundedRect(QRectF(0.5, 0.5, spec.Width - 1, spec.Height - 1), 3, 3);
+  painter.drawRoundedRect(QRectF(0.5, 0.5, picture.Width - 1, picture.Height - 1), 3, 3);
   painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
   painter.translate(shift, shift);
   if (close) {

@@ -34,8 +34,8 @@ QString RankText(int rank) {
   }
 }
 
-void BeginFace(QPainter& painter, const PictureSpec& spec) {
-  painter.scale(spec.Width / kFaceWidth, spec.Height / kFaceHeight);
+void BeginFace(QPainter& painter, const PictureSpec& picture) {
+  painter.scale(picture.Width / kFaceWidth, picture.Height / kFaceHeight);
   QLinearGradient paper(0, 0, 0, kFaceHeight);
   paper.setColorAt(0, QColor(0xff, 0xff, 0xff));
   paper.setColorAt(1, QColor(0xf0, 0xee, 0xe4));
@@ -181,34 +181,34 @@ void DrawCourt(QPainter& painter, int suit, int rank) {
 
 }  // namespace
 
-QImage DrawCard(const PictureSpec& spec) {
-  QImage image = NewCanvas(spec.Width, spec.Height);
+QImage DrawCard(const PictureSpec& picture) {
+  QImage image = NewCanvas(picture.Width, picture.Height);
   QPainter painter(&image);
   PreparePainter(painter);
-  BeginFace(painter, spec);
-  DrawIndex(painter, spec.Suit, spec.Rank);
-  if (spec.Rank >= 11 && spec.Rank <= 13) {
-    DrawCourt(painter, spec.Suit, spec.Rank);
-  } else if (spec.Rank == 14) {
-    if (spec.Suit == 3) {
+  BeginFace(painter, picture);
+  DrawIndex(painter, picture.Suit, picture.Rank);
+  if (picture.Rank >= 11 && picture.Rank <= 13) {
+    DrawCourt(painter, picture.Suit, picture.Rank);
+  } else if (picture.Rank == 14) {
+    if (picture.Suit == 3) {
       painter.setPen(QPen(QColor(0xc9, 0x9a, 0x2e), 1.5));
       painter.setBrush(Qt::NoBrush);
       painter.drawEllipse(QPointF(46, 61), 29, 29);
     }
-    DrawSuit(painter, spec.Suit, QRectF(25, 38, 42, 46));
+    DrawSuit(painter, picture.Suit, QRectF(25, 38, 42, 46));
   } else {
-    DrawPips(painter, spec.Suit, spec.Rank == 15 ? 2 : spec.Rank);
+    DrawPips(painter, picture.Suit, picture.Rank == 15 ? 2 : picture.Rank);
   }
   return image;
 }
 
-QImage DrawJoker(const PictureSpec& spec) {
-  const bool big = spec.Variant == 1;
+QImage DrawJoker(const PictureSpec& picture) {
+  const bool big = picture.Variant == 1;
   const QColor ink = big ? QColor(0xc8, 0x10, 0x1c) : QColor(0x20, 0x20, 0x24);
-  QImage image = NewCanvas(spec.Width, spec.Height);
+  QImage image = NewCanvas(picture.Width, picture.Height);
   QPainter painter(&image);
   PreparePainter(painter);
-  BeginFace(painter, spec);
+  BeginFace(painter, picture);
 
   const QString name = big ? QStringLiteral("大王") : QStringLiteral("小王");
   BothCorners(painter, [&] {
@@ -293,26 +293,26 @@ void PaintBack(QPainter& painter) {
 
 }  // namespace
 
-QImage DrawCardBack(const PictureSpec& spec) {
-  QImage image = NewCanvas(spec.Width, spec.Height);
+QImage DrawCardBack(const PictureSpec& picture) {
+  QImage image = NewCanvas(picture.Width, picture.Height);
   QPainter painter(&image);
   PreparePainter(painter);
-  painter.scale(spec.Width / kBackWidth, spec.Height / kBackHeight);
+  painter.scale(picture.Width / kBackWidth, picture.Height / kBackHeight);
   PaintBack(painter);
   return image;
 }
 
-QImage DrawStack(const PictureSpec& spec) {
-  QImage image = NewCanvas(spec.Width, spec.Height);
+QImage DrawStack(const PictureSpec& picture) {
+  QImage image = NewCanvas(picture.Width, picture.Height);
   QPainter painter(&image);
   PreparePainter(painter);
-  const int n = spec.Variant;
-  const double spare_x = spec.Width - kBackWidth;
-  const double spare_y = spec.Height - kBackHeight;
+  const int n = picture.Variant;
+  const double spare_x = picture.Width - kBackWidth;
+  const double spare_y = picture.Height - kBackHeight;
   for (int i = 0; i < n; ++i) {
     const double t = n > 1 ? static_cast<double>(i) / (n - 1) : 0.0;
     // The fanned stack rises from its left end; the old one lies flat.
-    const double lift = spec.Kind == PictureKind::Stack ? std::max(std::sin(M_PI * t), t) : 0.0;
+    const double lift = picture.Kind == PictureKind::Stack ? std::max(std::sin(M_PI * t), t) : 0.0;
     painter.save();
     painter.translate(spare_x * t, spare_y * (1 - lift));
     PaintBack(painter);

@@ -147,45 +147,45 @@ QColor Mix(QColor a, QColor b, double t) {
       a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
 }
 
-QImage DrawPicture(const PictureSpec& spec) {
-  switch (spec.Kind) {
+QImage DrawPicture(const PictureSpec& picture) {
+  switch (picture.Kind) {
     case PictureKind::Card:
-      return DrawCard(spec);
+      return DrawCard(picture);
     case PictureKind::Joker:
-      return DrawJoker(spec);
+      return DrawJoker(picture);
     case PictureKind::CardBack:
-      return DrawCardBack(spec);
+      return DrawCardBack(picture);
     case PictureKind::Stack:
     case PictureKind::OldStack:
-      return DrawStack(spec);
+      return DrawStack(picture);
     case PictureKind::Button:
-      return DrawButton(spec);
+      return DrawButton(picture);
     case PictureKind::Avatar:
-      return DrawAvatar(spec);
+      return DrawAvatar(picture);
     case PictureKind::ReadyMark:
-      return DrawReadyMark(spec);
+      return DrawReadyMark(picture);
     case PictureKind::PlaceBadge:
-      return DrawPlaceBadge(spec);
+      return DrawPlaceBadge(picture);
     case PictureKind::Bubble:
-      return DrawBubble(spec);
+      return DrawBubble(picture);
     case PictureKind::TableBackground:
-      return DrawTableBackground(spec);
+      return DrawTableBackground(picture);
     case PictureKind::Banner:
-      return DrawBanner(spec);
+      return DrawBanner(picture);
     case PictureKind::Clock:
-      return DrawClock(spec);
+      return DrawClock(picture);
     case PictureKind::WebFrame:
-      return DrawWebFrame(spec);
+      return DrawWebFrame(picture);
     case PictureKind::LocationPanel:
-      return DrawLocationPanel(spec);
+      return DrawLocationPanel(picture);
     case PictureKind::FrameSkin:
-      return DrawFrameSkin(spec);
+      return DrawFrameSkin(picture);
     case PictureKind::ChromeButton:
-      return DrawChromeButton(spec);
+      return DrawChromeButton(picture);
     case PictureKind::WindowBackground:
-      return DrawWindowBackground(spec);
+      return DrawWindowBackground(picture);
   }
-  return NewCanvas(spec.Width, spec.Height);
+  return NewCanvas(picture.Width, picture.Height);
 }
 
 }  // namespace heming::picgen

@@ -38,25 +38,25 @@ QPainterPath CranePath();
 
 QColor Mix(QColor a, QColor b, double t);
 
-// Per-kind painters; each draws the whole picture of spec.
-QImage DrawCard(const PictureSpec& spec);
-QImage DrawJoker(const PictureSpec& spec);
-QImage DrawCardBack(const PictureSpec& spec);
-QImage DrawStack(const PictureSpec& spec);
-QImage DrawButton(const PictureSpec& spec);
-QImage DrawBubble(const PictureSpec& spec);
-QImage DrawPlaceBadge(const PictureSpec& spec);
-QImage DrawReadyMark(const PictureSpec& spec);
-QImage DrawChromeButton(const PictureSpec& spec);
-QImage DrawAvatar(const PictureSpec& spec);
-QImage DrawTableBackground(const PictureSpec& spec);
-QImage DrawBanner(const PictureSpec& spec);
-QImage DrawClock(const PictureSpec& spec);
-QImage DrawWebFrame(const PictureSpec& spec);
-QImage DrawLocationPanel(const PictureSpec& spec);
-QImage DrawFrameSkin(const PictureSpec& spec);
-QImage DrawWindowBackground(const PictureSpec& spec);
+// Per-kind painters; each draws the whole picture of picture.
+QImage DrawCard(const PictureSpec& picture);
+QImage DrawJoker(const PictureSpec& picture);
+QImage DrawCardBack(const PictureSpec& picture);
+QImage DrawStack(const PictureSpec& picture);
+QImage DrawButton(const PictureSpec& picture);
+QImage DrawBubble(const PictureSpec& picture);
+QImage DrawPlaceBadge(const PictureSpec& picture);
+QImage DrawReadyMark(const PictureSpec& picture);
+QImage DrawChromeButton(const PictureSpec& picture);
+QImage DrawAvatar(const PictureSpec& picture);
+QImage DrawTableBackground(const PictureSpec& picture);
+QImage DrawBanner(const PictureSpec& picture);
+QImage DrawClock(const PictureSpec& picture);
+QImage DrawWebFrame(const PictureSpec& picture);
+QImage DrawLocationPanel(const PictureSpec& picture);
+QImage DrawFrameSkin(const PictureSpec& picture);
+QImage DrawWindowBackground(const PictureSpec& picture);
 
-QImage DrawPicture(const PictureSpec& spec);
+QImage DrawPicture(const PictureSpec& picture);
 
 }  // namespace heming::picgen

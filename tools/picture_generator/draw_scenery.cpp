@@ -43,12 +43,12 @@ void PaintCloud(QPainter& p, QPointF at, double size, QColor colour) {
 
 }  // namespace
 
-QImage DrawTableBackground(const PictureSpec& spec) {
-  QImage image = NewCanvas(spec.Width, spec.Height, Qt::black);
+QImage DrawTableBackground(const PictureSpec& picture) {
+  QImage image = NewCanvas(picture.Width, picture.Height, Qt::black);
   QPainter p(&image);
   PreparePainter(p);
-  p.scale(spec.Width / kTableWidth, spec.Height / kTableHeight);
-  const Felt felt = FeltFor(spec.Variant);
+  p.scale(picture.Width / kTableWidth, picture.Height / kTableHeight);
+  const Felt felt = FeltFor(picture.Variant);
 
   // The room around the table, then the wooden rail, then the cloth.
   QRadialGradient room(QPointF(512, 384), 700);
@@ -96,7 +96,7 @@ QImage DrawTableBackground(const PictureSpec& spec) {
   p.setPen(QPen(QColor(kTrimGold.red(), kTrimGold.green(), kTrimGold.blue(), 90), 1));
   p.drawRoundedRect(cloth.adjusted(16, 16, -16, -16), 110, 110);
 
-  if (spec.Variant == 0) {
+  if (picture.Variant == 0) {
     // The product's emblem woven into the cloth.
     const QColor woven = QColor(255, 255, 255, 34);
     QTransform place;
@@ -112,13 +112,13 @@ QImage DrawTableBackground(const PictureSpec& spec) {
   return image;
 }
 
-QImage DrawBanner(const PictureSpec& spec) {
-  const bool top = spec.Variant == 1;
-  QImage image = NewCanvas(spec.Width, spec.Height);
+QImage DrawBanner(const PictureSpec& picture) {
+  const bool top = picture.Variant == 1;
+  QImage image = NewCanvas(picture.Width, picture.Height);
   QPainter p(&image);
   PreparePainter(p);
-  const double w = spec.Width;
-  const double h = spec.Height;
+  const double w = picture.Width;
+  const double h = picture.Height;
 
   QLinearGradient wood(0, 0, 0, h);
   wood.setColorAt(0, top ? QColor(0x2e, 0x1a, 0x0e) : QColor(0x5a, 0x36, 0x1e));
@@ -150,13 +150,13 @@ QImage DrawBanner(const PictureSpec& spec) {
   return image;
 }
 
-QImage DrawClock(const PictureSpec& spec) {
-  QImage image = NewCanvas(spec.Width, spec.Height);
+QImage DrawClock(const PictureSpec& picture) {
+  QImage image = NewCanvas(picture.Width, picture.Height);
   QPainter p(&image);
   PreparePainter(p);
   p.setPen(QPen(kTrimGold, 1.2));
   p.setBrush(QColor(0x1a, 0x14, 0x10, 220));
-  p.drawRoundedRect(QRectF(0.6, 0.6, spec.Width - 1.2, spec.Height - 1.2), 8, 8);
+  p.drawRoundedRect(QRectF(0.6, 0.6, picture.Width - 1.2, picture.Height - 1.2), 8, 8);
 
   // Alarm clock: bells, face, hands at ten past ten.
   const QPointF centre(21, 20);
@@ -185,12 +185,12 @@ QImage DrawClock(const PictureSpec& spec) {
   return image;
 }
 
-QImage DrawWebFrame(const PictureSpec& spec) {
-  QImage image = NewCanvas(spec.Width, spec.Height);
+QImage DrawWebFrame(const PictureSpec& picture) {
+  QImage image = NewCanvas(picture.Width, picture.Height);
   QPainter p(&image);
   PreparePainter(p);
-  const QRectF outer(0.5, 0.5, spec.Width - 1, spec.Height - 1);
-  QLinearGradient gold(0, 0, spec.Width, spec.Height);
+  const QRectF outer(0.5, 0.5, picture.Width - 1, picture.Height - 1);
+  QLinearGradient gold(0, 0, picture.Width, picture.Height);
   gold.setColorAt(0, QColor(0xf4, 0xd4, 0x80));
   gold.setColorAt(1, QColor(0x9a, 0x6a, 0x20));
   p.setPen(QPen(QColor(0x50, 0x30, 0x08), 1));
@@ -219,12 +219,12 @@ QImage DrawWebFrame(const PictureSpec& spec) {
   return image;
 }
 
-QImage DrawLocationPanel(const PictureSpec& spec) {
-  QImage image = NewCanvas(spec.Width, spec.Height);
+QImage DrawLocationPanel(const PictureSpec& picture) {
+  QImage image = NewCanvas(picture.Width, picture.Height);
   QPainter p(&image);
   PreparePainter(p);
-  const QRectF body(0.5, 0.5, spec.Width - 1, spec.Height - 1);
-  QLinearGradient fill(0, 0, 0, spec.Height);
+  const QRectF body(0.5, 0.5, picture.Width - 1, picture.Height - 1);
+  QLinearGradient fill(0, 0, 0, picture.Height);
   fill.setColorAt(0, QColor(0x14, 0x0c, 0x06, 200));
   fill.setColorAt(1, QColor(0x30, 0x1c, 0x0c, 220));
   p.setPen(QPen(kTrimGold, 1));
@@ -232,9 +232,9 @@ QImage DrawLocationPanel(const PictureSpec& spec) {
   p.drawRoundedRect(body, 8, 8);
   // The phrase buttons stand in the left bay, the room's name from x 128 on.
   p.setPen(QPen(QColor(kTrimGold.red(), kTrimGold.green(), kTrimGold.blue(), 150), 1));
-  p.drawLine(QPointF(72.5, 5), QPointF(72.5, spec.Height - 5));
+  p.drawLine(QPointF(72.5, 5), QPointF(72.5, picture.Height - 5));
   for (int suit = 0; suit < 4; ++suit) {
-    const QRectF box(80 + suit * 11, spec.Height / 2.0 - 5, 9, 10);
+    const QRectF box(80 + suit * 11, picture.Height / 2.0 - 5, 9, 10);
     QTransform place;
     place.translate(box.left(), box.top());
     place.scale(box.width(), box.height());
@@ -245,11 +245,11 @@ QImage DrawLocationPanel(const PictureSpec& spec) {
   return image;
 }
 
-QImage DrawFrameSkin(const PictureSpec& spec) {
+QImage DrawFrameSkin(const PictureSpec& picture) {
   // Cut at x 8, 16, 38 and y 20, 212: the corner pieces are copied, the edge pieces
   // stretched, so every edge piece is uniform along its length.
-  const int w = spec.Width;
-  const int h = spec.Height;
+  const int w = picture.Width;
+  const int h = picture.Height;
   QImage image = NewCanvas(w, h, QColor(0x12, 0x46, 0x3e));
   QPainter p(&image);
 

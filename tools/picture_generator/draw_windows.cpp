@@ -63,11 +63,11 @@ void PaintTitle(QPainter& p, const QRectF& box, const QString& text, int pixels)
 
 // Score: four seat columns 160 wide from x 8: avatar (45 × 41) and name at the top,
 // the detail list at y 88 (145 × 326), the summary list at y 424 (145 × 50).
-QImage DrawScoreBoard(const PictureSpec& spec) {
-  QImage image = NewCanvas(spec.Width, spec.Height, Qt::black);
+QImage DrawScoreBoard(const PictureSpec& picture) {
+  QImage image = NewCanvas(picture.Width, picture.Height, Qt::black);
   QPainter p(&image);
   PreparePainter(p);
-  PaintPanel(p, QRectF(0, 0, spec.Width, spec.Height), QColor(0x7a, 0x24, 0x18),
+  PaintPanel(p, QRectF(0, 0, picture.Width, picture.Height), QColor(0x7a, 0x24, 0x18),
              QColor(0x36, 0x0c, 0x06));
   PaintTitle(p, QRectF(200, 4, 240, 24), QStringLiteral("战 绩 板"), 18);
   PaintClosePlaque(p, QRectF(594, 8, 40, 24));
@@ -84,11 +84,11 @@ QImage DrawScoreBoard(const PictureSpec& spec) {
 // Hero: the game-number column at x 8 (121 wide), four seat columns at x 136, 264,
 // 392, 528 with avatar (41 × 41) and name at the top and their lists at y 72
 // (310 high); the totals line at y 408 on a light band so its red figures read well.
-QImage DrawHeroList(const PictureSpec& spec) {
-  QImage image = NewCanvas(spec.Width, spec.Height, Qt::black);
+QImage DrawHeroList(const PictureSpec& picture) {
+  QImage image = NewCanvas(picture.Width, picture.Height, Qt::black);
   QPainter p(&image);
   PreparePainter(p);
-  PaintPanel(p, QRectF(0, 0, spec.Width, spec.Height), QColor(0x1c, 0x4a, 0x5e),
+  PaintPanel(p, QRectF(0, 0, picture.Width, picture.Height), QColor(0x1c, 0x4a, 0x5e),
              QColor(0x08, 0x18, 0x22));
   PaintTitle(p, QRectF(200, 2, 256, 20), QStringLiteral("英 雄 榜"), 16);
   PaintClosePlaque(p, QRectF(602, 7, 44, 19));
@@ -107,23 +107,23 @@ QImage DrawHeroList(const PictureSpec& spec) {
   band.setColorAt(1, QColor(0xe8, 0xd2, 0xa0));
   p.setPen(QPen(kGold, 1.5));
   p.setBrush(band);
-  p.drawRoundedRect(QRectF(8, 398, spec.Width - 16, 42), 5, 5);
+  p.drawRoundedRect(QRectF(8, 398, picture.Width - 16, 42), 5, 5);
   return image;
 }
 
 // Information: captions from x 22 and values from x 128 on nine rows 32 apart from
 // y 40; the name of the card stands above them.
-QImage DrawPlayerCard(const PictureSpec& spec) {
-  QImage image = NewCanvas(spec.Width, spec.Height, Qt::black);
+QImage DrawPlayerCard(const PictureSpec& picture) {
+  QImage image = NewCanvas(picture.Width, picture.Height, Qt::black);
   QPainter p(&image);
   PreparePainter(p);
-  PaintPanel(p, QRectF(0, 0, spec.Width, spec.Height), QColor(0x24, 0x3a, 0x5a),
+  PaintPanel(p, QRectF(0, 0, picture.Width, picture.Height), QColor(0x24, 0x3a, 0x5a),
              QColor(0x0a, 0x12, 0x22));
-  PaintTitle(p, QRectF(10, 8, spec.Width - 20, 24), QStringLiteral("玩家信息"), 16);
+  PaintTitle(p, QRectF(10, 8, picture.Width - 20, 24), QStringLiteral("玩家信息"), 16);
   p.setPen(QPen(QColor(kGold.red(), kGold.green(), kGold.blue(), 110), 1));
   for (int row = 0; row < 9; ++row) {
     const double y = 40 + 32 * row + 25.5;
-    p.drawLine(QPointF(16, y), QPointF(spec.Width - 16, y));
+    p.drawLine(QPointF(16, y), QPointF(picture.Width - 16, y));
   }
   p.drawLine(QPointF(120.5, 40), QPointF(120.5, 40 + 32 * 9 - 6));
   return image;
@@ -131,14 +131,14 @@ QImage DrawPlayerCard(const PictureSpec& spec) {
 
 }  // namespace
 
-QImage DrawWindowBackground(const PictureSpec& spec) {
-  switch (spec.Variant) {
+QImage DrawWindowBackground(const PictureSpec& picture) {
+  switch (picture.Variant) {
     case 1:
-      return DrawHeroList(spec);
+      return DrawHeroList(picture);
     case 2:
-      return DrawPlayerCard(spec);
+      return DrawPlayerCard(picture);
     default:
-      return DrawScoreBoard(spec);
+      return DrawScoreBoard(picture);
   }
 }
 

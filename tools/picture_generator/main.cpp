@@ -27,11 +27,11 @@ int WriteSet(const QString& out_dir) {
   QString qrc;
   QTextStream list(&qrc);
   list << "<RCC>\n  <qresource prefix=\"/pictures\">\n";
-  for (const PictureSpec& spec : PictureCatalogue()) {
-    const QString name = QStringLiteral("%1.png").arg(spec.Id);
-    const QImage image = DrawPicture(spec);
-    if (image.size() != QSize(spec.Width, spec.Height)) {
-      return Fail(QStringLiteral("picture %1 came out at the wrong size").arg(spec.Id));
+  for (const PictureSpec& picture : PictureCatalogue()) {
+    const QString name = QStringLiteral("%1.png").arg(picture.Id);
+    const QImage image = DrawPicture(picture);
+    if (image.size() != QSize(picture.Width, picture.Height)) {
+      return Fail(QStringLiteral("picture %1 came out at the wrong size").arg(picture.Id));
     }
     if (!image.save(QDir(out_dir).filePath(name), "PNG")) {
       return Fail(QStringLiteral("cannot write %1").arg(QDir(out_dir).filePath(name)));
@@ -55,14 +55,14 @@ int WriteSheet(const QString& path) {
   constexpr int kLargest = 420;  // wider pictures are shown reduced
 
   struct Cell {
-    const PictureSpec* spec;
+    const PictureSpec* picture;
     QRect box;
     QImage image;
   };
   std::vector<Cell> cells;
   int x = kGap, y = kGap, row_height = 0;
-  for (const PictureSpec& spec : PictureCatalogue()) {
-    QImage image = DrawPicture(spec);
+  for (const PictureSpec& picture : PictureCatalogue()) {
+    QImage image = DrawPicture(picture);
     if (image.width() > kLargest) image = image.scaledToWidth(kLargest, Qt::SmoothTransformation);
     const int cell_width = std::max(image.width(), 40);
     if (x + cell_width > kSheetWidth - kGap) {
@@ -70,7 +70,7 @@ int WriteSheet(const QString& path) {
       y += row_height + kLabel + kGap;
       row_height = 0;
     }
-    cells.push_back({&spec, QRect(x, y, image.width(), image.height()), image});
+    cells.push_back({&picture, QRect(x, y, image.width(), image.height()), image});
     x += cell_width + kGap;
     row_height = std::max(row_height, image.height());
   }
@@ -85,7 +85,7 @@ int WriteSheet(const QString& path) {
     painter.setPen(Qt::white);
     painter.drawText(
         QRect(cell.box.left(), cell.box.bottom() + 1, std::max(cell.box.width(), 40), kLabel),
-        Qt::AlignLeft | Qt::AlignVCenter, QString::number(cell.spec->Id));
+        Qt::AlignLeft | Qt::AlignVCenter, QString::number(cell.picture->Id));
   }
   painter.end();
   if (!sheet.save(path, "PNG")) return Fail(QStringLiteral("cannot write %1").arg(path));
