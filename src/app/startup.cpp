@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kStartupFault = 2;
 constexpr int kNoCommandLine = 3;
-constexpr int kDirectConnection = 0;
 
 const QString kWarningCaption = QStringLiteral("警告");
 const QString kNotFromLobby = QStringLiteral("本游戏需从游戏大厅中启动！");
@@ -107,17 +106,8 @@ bool FormLoad(const StartupInputs& inputs, TableState& state, MainForm& form, Ap
   }
   state.Launch = std::move(launch);
 
-  window_procedure.Route.ProxyKind = state.Launch.ProxyKind;
-  window_procedure.Route.ServerHost = QString::fromStdU16String(state.Launch.ServerHost);
-  window_procedure.Route.ServerPort = state.Launch.ServerPort;
-
   if (state.Launch.ProxyKind == kDirectConnection) {
-    Winsock& socket = form.Winsock1();
-    socket.RemoteHost = window_procedure.Route.ServerHost;
-    socket.RemotePort = window_procedure.Route.ServerPort;
-    socket.Connect();
-    form.TimerBong().start();
-    state.Tasks.LoginTask.Arm();
+    StartDirectConnection(state, form);
   } else {
     // The proxy handshake is not part of this client yet: like an unknown kind, the
     // table stays waiting until the lobby sends a connect command.

@@ -13,6 +13,15 @@ void Run(const std::function<void()>& step) {
 
 }  // namespace
 
+void StartDirectConnection(TableState& state, MainForm& form) {
+  Winsock& socket = form.Winsock1();
+  socket.RemoteHost = QString::fromStdU16String(state.Launch.ServerHost);
+  socket.RemotePort = state.Launch.ServerPort;
+  socket.Connect();
+  form.TimerBong().start();
+  state.Tasks.LoginTask.Arm();
+}
+
 TableWindowProcedure::TableWindowProcedure(TableState& state, MainForm& form)
     : state_(state), form_(form) {}
 
@@ -77,15 +86,10 @@ void TableWindowProcedure::LeaveForLobby() {
 
 void TableWindowProcedure::ConnectToServer() {
   state_.PacketPhase = true;
-  if (Route.ProxyKind == 0) {
-    Winsock& socket = form_.Winsock1();
-    socket.RemoteHost = Route.ServerHost;
-    socket.RemotePort = Route.ServerPort;
-    if (socket.SocketState() != Winsock::kClosed) socket.Close();
-    socket.Connect();
-    form_.TimerBong().start();
-    state_.Tasks.LoginTask.Arm();
-  } else if (Route.ProxyKind == 5) {
+  if (state_.Launch.ProxyKind == kDirectConnection) {
+    // Connecting drops a connection that is still there.
+    StartDirectConnection(state_, form_);
+  } else if (state_.Launch.ProxyKind == kProxyConnection) {
     state_.Tasks.LoginTask.Flag = false;
     Run(Steps.ConnectViaProxy);
   }

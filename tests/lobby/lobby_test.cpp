@@ -127,7 +127,8 @@ class TableWindowProcTest : public testing::RuntimeDirTest {
     form = std::make_unique<MainForm>(state, observed.hooks);
     form->show();
     table = std::make_unique<TableWindowProcedure>(state, *form);
-    table->Route = {0, QStringLiteral("127.0.0.1"), server.serverPort()};
+    state.Launch.ServerHost = u"127.0.0.1";
+    state.Launch.ServerPort = server.serverPort();
     table->Steps.SendLeavePacket = [this] { Note("leave packet"); };
     table->Steps.LeaveTable = [this] { Note("leave table"); };
     table->Steps.ConnectViaProxy = [this] { Note("proxy"); };
@@ -295,7 +296,7 @@ TEST_F(TableWindowProcTest, ConnectCommandByProxyKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     steps.clear();
-    table->Route.ProxyKind = c.kind;
+    state.Launch.ProxyKind = c.kind;
     state.Tasks.LoginTask.Arm();
     state.ToolbarLatch[2] = true;
     FromLobby(LobbyMsg22);
