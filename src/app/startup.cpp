@@ -89,9 +89,7 @@ bool FormLoad(const StartupInputs& inputs, TableState& state, MainForm& form, Ap
   location->setFont(font);
   location->setText(QString::fromStdU16String(launch.LocationText));
 
-  QListWidget* messages = form.Controls().Sysmsg[0];
-  messages->clear();
-  messages->addItem(kConnectingLine);
+  ShowSystemLine(form.Controls(), kConnectingLine);
   form.TimerBong().stop();
 
   state.PacketPhase = true;

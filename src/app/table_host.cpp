@@ -79,9 +79,7 @@ void TableHost::MinimizeTable() { form_.showMinimized(); }
 void TableHost::EndProgram() { hooks_.EndProgram(0); }
 
 void TableHost::ShowSystemMessage(const std::u16string& line) {
-  QListWidget* list = form_.Controls().Sysmsg[0];
-  list->clear();
-  list->addItem(QString::fromStdU16String(line));
+  ShowSystemLine(form_.Controls(), QString::fromStdU16String(line));
 }
 
 void TableHost::HandBackToLobby() { heming::HandBackToLobby(state_, form_, hooks_); }

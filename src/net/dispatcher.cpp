@@ -87,19 +87,13 @@ void MessageDispatcher::DispatchPacket(const Packet& packet) {
   }
 }
 
-void MessageDispatcher::ShowSystemLine(const QString& line) {
-  QListWidget* list = form_.Controls().Sysmsg[0];
-  list->clear();
-  list->addItem(line);
-}
-
 bool MessageDispatcher::ShowsPlayer(int position) const {
   return !form_.Controls().Nid[position]->text().isEmpty();
 }
 
 void MessageDispatcher::Refuse(const QString& line) {
   PostToLobby(LobbyMsg22);
-  ShowSystemLine(line);
+  ShowSystemLine(form_.Controls(), line);
   if (RestoreLobby(hooks_)) hooks_.EndProgram(kRefused);
 }
 
@@ -186,7 +180,7 @@ void MessageDispatcher::OnPlayerInfo(const Packet& packet) {
     ResetTable(state_, c);
     ResetSeatState(state_);
     state_.TableResetDone = true;
-    ShowSystemLine(QStringLiteral("游戏将在15秒内开始"));
+    ShowSystemLine(form_.Controls(), QStringLiteral("游戏将在15秒内开始"));
   }
   if (state_.PlayerInfoCount == 3) AssignVoices();
 }
@@ -268,7 +262,8 @@ void MessageDispatcher::OnPlayerLeftBeforeGame(const Packet& packet) {
   for (int q = 1; q < kSeats; ++q) {
     if (account.empty() || state_.SeatBlocks[q].AccountId != account) continue;
     EmptySeat(q);
-    ShowSystemLine(ToQ(state_.Players[q].NickName) + QStringLiteral("退出了游戏 ") + NowText());
+    ShowSystemLine(form_.Controls(),
+                   ToQ(state_.Players[q].NickName) + QStringLiteral("退出了游戏 ") + NowText());
     ClearPlayer(state_, q);
   }
   EndSpectating();
@@ -301,7 +296,7 @@ void MessageDispatcher::OnPlayerLeftTable(const Packet& packet) {
   }
   EmptySeat(p);
   const std::u16string name = state_.Players[p].NickName;
-  ShowSystemLine(ToQ(name) + QStringLiteral("退出了游戏！ ") + NowText());
+  ShowSystemLine(form_.Controls(), ToQ(name) + QStringLiteral("退出了游戏！ ") + NowText());
   ClearPlayer(state_, p);
   if (!state_.HiddenMode) form_.Hero().show();
   hooks_.SleepSeconds(kNoticeDelaySeconds);
@@ -322,7 +317,8 @@ void MessageDispatcher::OnCoinShortage(const Packet& packet) {
     names += state_.Players[RelativePosition(state_, static_cast<std::uint8_t>(mask))].NickName;
   }
   const bool own_short = (k & own_mask) != 0;
-  ShowSystemLine(ToQ(CoinShortageLine(names, own_short, state_.SeatBlocks[0].AccountId)));
+  ShowSystemLine(form_.Controls(),
+                 ToQ(CoinShortageLine(names, own_short, state_.SeatBlocks[0].AccountId)));
   state_.Tasks.StartCountdownTask.Flag = false;
   for (int q = 1; q < kSeats; ++q) {
     if ((state_.SeatBlocks[q].SeatMask & k) == 0) continue;

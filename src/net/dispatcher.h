@@ -40,7 +40,6 @@ class MessageDispatcher {
   void ApplyAllReadyRule();
   void AssignVoices();
   void EmptySeat(int position);
-  void ShowSystemLine(const QString& line);
   void EndSpectating();
   bool ShowsPlayer(int position) const;
 

@@ -237,4 +237,9 @@ void CreateTableControls(TableControls& c, QWidget* form, QWidget* pic1) {
   Place(c.Chat, {312, 732, 250, 33});
 }
 
+void ShowSystemLine(TableControls& controls, const QString& line) {
+  controls.Sysmsg[0]->clear();
+  controls.Sysmsg[0]->addItem(line);
+}
+
 }  // namespace heming

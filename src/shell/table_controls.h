@@ -5,6 +5,7 @@
 #include "shell/table_geometry.h"
 
 class QLabel;
+class QString;
 class QLineEdit;
 class QListWidget;
 class QPixmap;
@@ -83,6 +84,9 @@ void CreateTableControls(TableControls& controls, QWidget* form, QWidget* pic1);
 
 // Paints `picture` onto the table surface at (0, 0) in its own size (a plain copy).
 void PaintSurface(QWidget* pic1, const QPixmap& picture);
+
+// Empties the first system-message list and shows `line` there.
+void ShowSystemLine(TableControls& controls, const QString& line);
 
 // The stored (possibly fractional) rectangle of a control. A control moved or sized
 // by other means since it was last placed reports its pixel geometry instead.
