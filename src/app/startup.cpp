@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
-#include <QListWidget>
 #include <cstdio>
 
 #include "app/login_packet.h"

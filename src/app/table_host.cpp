@@ -3,7 +3,6 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QLabel>
-#include <QListWidget>
 #include <QTimer>
 #include <cstdio>
 
