@@ -102,8 +102,9 @@ void LoginStep(TableState& state, TickHost& host) {
     host.SendToSocket(state.LoginPacket);
     state.Tasks.LinkWatchTask.Arm();
   } else {
-    host.ShowSystemMessage(kConnectTimeoutMessage);
+    // After the hand-back, which empties the lists, so that the line stays.
     host.HandBackToLobby();
+    host.ShowSystemMessage(kConnectTimeoutMessage);
   }
   task.Flag = false;
   task.Counter = 0;

@@ -185,7 +185,7 @@ TEST_F(TickTest, LoginTaskGivesUpWhenTheServerNeverAnswers) {
   host.connects = false;
   state.Tasks.LoginTask.Arm();
   for (int i = 0; i < 4; ++i) Tick(state, host);
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"post 22", "wait", "sysmsg", "hand back"}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"post 22", "wait", "hand back", "sysmsg"}));
   EXPECT_FALSE(state.Connecting);
   EXPECT_FALSE(state.Tasks.LoginTask.Flag);
 }
