@@ -60,6 +60,10 @@ OtherExitWindow& MainForm::OtherExit() {
   return *other_exit_;
 }
 
+void MainForm::CloseExitNotices() {
+  if (other_exit_ != nullptr) other_exit_->hide();
+}
+
 WebPanel& MainForm::Web() {
   if (!web_) web_ = std::make_unique<WebPanel>(pic1_, controls_);
   return *web_;

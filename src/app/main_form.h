@@ -39,6 +39,8 @@ class MainForm : public QWidget {
   HeroWindow& Hero();
   OtherExitWindow& OtherExit();
   WebPanel& Web();
+  // Closes the notices about leaving that are open, without creating any.
+  void CloseExitNotices();
 
  protected:
   void changeEvent(QEvent* event) override;

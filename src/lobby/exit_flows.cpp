@@ -9,6 +9,8 @@
 #include "lobby/lobby_window.h"
 #include "lobby/other_exit_window.h"
 #include "net/commands.h"
+#include "results/hero_window.h"
+#include "results/score_window.h"
 #include "shell/table_reset.h"
 #include "shell/toolbar.h"
 
@@ -57,11 +59,23 @@ void LeaveTable(TableState& state, MainForm& form) {
     ClearPlayer(state, p);
     state.SeatBlocks[p].SeatMask = 0;
   }
+  ScoreWindow& score = form.Score();
+  HeroWindow& hero = form.Hero();
   for (int p = 0; p < kSeats; ++p) {
+    hero.Tou[p]->clear();
+    hero.ID[p]->clear();
+    hero.Grade[p]->clear();
+    score.Tou[p]->clear();
+    score.ID[p]->clear();
+    score.State[p]->clear();
+    score.State[p + kSeats]->clear();
     controls.btnJiaofen[p]->hide();
     controls.Speak[p]->hide();
     controls.OK[p]->hide();
   }
+  hero.Num->clear();
+  hero.hide();
+  score.hide();
   // The game records of this visit go with it.
   QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/info.kq"));
 
@@ -72,6 +86,7 @@ void LeaveTable(TableState& state, MainForm& form) {
   form.showMinimized();
   state.TimeoutCount = 0;
   state.HideKeyUsed = false;
+  form.CloseExitNotices();
   ShowToolbarPicture(state, controls, kReadyButton, kReadyIdlePicture);
   state.ReadyPictureFresh = true;
 }

@@ -236,6 +236,7 @@ TEST_F(DispatcherTest, DepartureOfAnotherSeatEndsTheGameWithANotice) {
   EXPECT_TRUE(Sysmsg(0).startsWith(QStringLiteral("乙退出了游戏！ ")));
   EXPECT_EQ(slept, 2.0f);
   EXPECT_TRUE(form->OtherExit().isVisible());
+  EXPECT_TRUE(form->Hero().isVisible());
   EXPECT_EQ(form->OtherExit().Label1->text(), QStringLiteral("玩家乙退出了游戏！游戏结束！"));
 
   // Mask 15: nobody left.
@@ -249,6 +250,9 @@ TEST_F(DispatcherTest, DepartureOfAnotherSeatEndsTheGameWithANotice) {
   EXPECT_EQ(state->SeatedCount, 0);
   EXPECT_TRUE(c().Nid[1]->text().isEmpty());
   EXPECT_TRUE(state->ToolbarLatch[2]) << "the ready button waits for the next connect";
+  EXPECT_FALSE(form->Hero().isVisible()) << "the hero list shown for the departure is put away";
+  EXPECT_TRUE(form->Hero().ID[0]->text().isEmpty());
+  EXPECT_TRUE(form->Score().ID[0]->text().isEmpty());
   ASSERT_TRUE(lobby.WaitFor(1));
   EXPECT_EQ(lobby.Received().back().Number, 0x0112u);
 }
