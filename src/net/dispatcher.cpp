@@ -21,10 +21,6 @@
 #include "shell/web_panel.h"
 #include "table/picture_resources.h"
 
-#ifndef HEMING_OPERATOR_ADDRESS
-#define HEMING_OPERATOR_ADDRESS ""
-#endif
-
 namespace heming {
 
 namespace {
@@ -116,7 +112,7 @@ void MessageDispatcher::OnLoginReply(const Packet& packet) {
   TableControls& c = form_.Controls();
   for (QListWidget* list : c.Sysmsg) list->clear();
   c.Sysmsg[0]->addItem(QStringLiteral("连接服务器成功！"));
-  c.Sysmsg[1]->addItem(QStringLiteral("欢迎进入") + QStringLiteral(HEMING_OPERATOR_ADDRESS));
+  c.Sysmsg[1]->addItem(QStringLiteral("欢迎进入") + QString::fromUtf8(HEMING_OPERATOR_ADDRESS));
   for (QLabel* total : form_.Hero().sunScore) total->clear();
   state_.ServerTurnSeconds = packet[11];
   state_.TurnSeconds = state_.HiddenFastTimer ? 1 : packet[11];
