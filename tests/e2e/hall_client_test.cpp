@@ -182,14 +182,25 @@ TEST_F(HallClientTest, SeatedClientLogsInThenKeepsAlive) {
   expected.replace(32, 3, "k3y");
   EXPECT_EQ(ReadPacket(*table, 8000), expected);
 
-  // The keep-alive every 5 s; the own seat is not known before the seating messages.
+  // The login reply: accepted; the lobby hears 771 again and the keep-alive restarts.
+  QByteArray reply(272, '\0');
+  reply[3] = 18;
+  reply[15] = 1;
+  reply[11] = 15;
+  table->write(reply);
+  table->flush();
   QElapsedTimer clock;
   clock.start();
-  const QByteArray keep_alive = ReadPacket(*table, 7000);
-  ASSERT_EQ(keep_alive.size(), 272);
-  EXPECT_EQ(keep_alive[3], 24);
-  EXPECT_EQ(keep_alive[6], 0);
-  EXPECT_GT(clock.elapsed(), 3500);
+  AwaitLine(QStringLiteral(" post 771"));
+
+  // Then a keep-alive every 5 s; the own seat is not known before the seating messages.
+  for (int n = 0; n < 2; ++n) {
+    const QByteArray keep_alive = ReadPacket(*table, 7000);
+    ASSERT_EQ(keep_alive.size(), 272);
+    EXPECT_EQ(keep_alive[3], 24);
+    EXPECT_EQ(keep_alive[6], 0);
+    EXPECT_GT(clock.elapsed(), 4000 + 5000 * n);
+  }
 }
 
 TEST_F(HallClientTest, BadLaunchLinesRestoreTheLobbyAndEnd) {
