@@ -7,11 +7,13 @@
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QSpinBox>
 #include <QTime>
@@ -110,7 +112,12 @@ HallWindow::HallWindow(const HallSettings& settings, QWidget* parent)
   auto* columns = new QHBoxLayout(this);
   columns->addLayout(left);
   columns->addLayout(right, 1);
-  resize(900, 480);
+  // Fits a small screen too: the table itself runs at 800 x 600.
+  QSize size(900, 480);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    size = size.boundedTo(screen->availableSize());
+  }
+  resize(size);
 
   // Without a window on screen the restore and minimise commands only reach the log.
   ordinary_ =
