@@ -8,11 +8,6 @@ namespace heming::server {
 
 namespace {
 
-void PutU64(Packet& p, std::size_t at, std::uint64_t v) {
-  p.SetU32LE(at, static_cast<std::uint32_t>(v));
-  p.SetU32LE(at + 4, static_cast<std::uint32_t>(v >> 32));
-}
-
 // 32-bit counts the client reads as signed: kept below 2^31.
 void PutCount(Packet& p, std::size_t at, std::uint32_t v) {
   p.SetU32LE(at, std::min<std::uint32_t>(v, 0x7FFFFFFF));
@@ -75,11 +70,11 @@ Packet PlayerInfo(const Profile& profile, std::uint8_t receiver_mask, std::uint8
   PutSingleByte(p, 48, 16, profile.avatar);
   p[64] = profile.sex;
   PutDoubleByte(p, 72, 8, profile.region);
-  PutU64(p, 80, profile.points);
-  PutU64(p, 88, profile.credit);
-  PutU64(p, 96, profile.coins);
+  p.SetU64LE(80, profile.points);
+  p.SetU64LE(88, profile.credit);
+  p.SetU64LE(96, profile.coins);
   const int level = LevelOf(profile.points);
-  PutU64(p, 104, static_cast<std::uint64_t>(level));
+  p.SetU64LE(104, static_cast<std::uint64_t>(level));
   PutDoubleByte(p, 112, 16, LevelTitle(level));
   PutCount(p, 152, profile.login_count);
   PutCount(p, 156, profile.disconnect_count);

@@ -35,10 +35,17 @@ struct Packet {
   std::int32_t I32LE(std::size_t at) const { return static_cast<std::int32_t>(U32LE(at)); }
   std::uint32_t U32BE(std::size_t at) const;
   std::int32_t I32BE(std::size_t at) const { return static_cast<std::int32_t>(U32BE(at)); }
+  std::uint64_t U64LE(std::size_t at) const {
+    return static_cast<std::uint64_t>(U32LE(at + 4)) << 32 | U32LE(at);
+  }
 
   void SetU16LE(std::size_t at, std::uint16_t v);
   void SetU32LE(std::size_t at, std::uint32_t v);
   void SetU32BE(std::size_t at, std::uint32_t v);
+  void SetU64LE(std::size_t at, std::uint64_t v) {
+    SetU32LE(at, static_cast<std::uint32_t>(v));
+    SetU32LE(at + 4, static_cast<std::uint32_t>(v >> 32));
+  }
 
   // The bytes [at, at + length) clamped to the packet.
   std::span<const std::uint8_t> Field(std::size_t at, std::size_t length) const;

@@ -6,12 +6,6 @@ namespace heming {
 
 namespace {
 
-double ReadU64(const Packet& packet, std::size_t at) {
-  const std::uint64_t low = packet.U32LE(at);
-  const std::uint64_t high = packet.U32LE(at + 4);
-  return static_cast<double>(high << 32 | low);
-}
-
 std::int32_t ReadCount(const Packet& packet, std::size_t at) {
   const std::uint32_t value = packet.U32LE(at);
   return value >= 0x80000000u ? 0 : static_cast<std::int32_t>(value);
@@ -28,9 +22,9 @@ void DecodePlayerRecord(PlayerRecord& record, const Packet& packet) {
   if (record.AvatarCode.empty()) record.AvatarCode = u"m1";
   record.Sex = packet[kSex];
   record.Region = DecodeDoubleByteText(packet.Field(kRegion, 8));
-  record.Points = ReadU64(packet, kPoints);
-  record.Credit = ReadU64(packet, kCredit);
-  record.Coins = ReadU64(packet, kCoins);
+  record.Points = static_cast<double>(packet.U64LE(kPoints));
+  record.Credit = static_cast<double>(packet.U64LE(kCredit));
+  record.Coins = static_cast<double>(packet.U64LE(kCoins));
   record.LevelTitle = DecodeDoubleByteText(packet.Field(kLevelTitle, 16));
   record.LoginCount = ReadCount(packet, kLoginCount);
   record.DisconnectCount = ReadCount(packet, kDisconnectCount);

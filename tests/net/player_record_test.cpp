@@ -14,11 +14,6 @@ void PutText(Packet& p, std::size_t at, std::u16string_view text) {
   std::memcpy(p.Bytes.data() + at, bytes.data(), bytes.size());
 }
 
-void PutU64(Packet& p, std::size_t at, std::uint64_t v) {
-  p.SetU32LE(at, static_cast<std::uint32_t>(v));
-  p.SetU32LE(at + 4, static_cast<std::uint32_t>(v >> 32));
-}
-
 TEST(PlayerRecordTest, DecodesEveryField) {
   using namespace player_info;
   Packet p = MakePacket(command::kPlayerInfo);
@@ -26,9 +21,9 @@ TEST(PlayerRecordTest, DecodesEveryField) {
   PutText(p, kAvatarCode, u"w10");
   p[kSex] = 1;
   PutText(p, kRegion, u"北京");
-  PutU64(p, kPoints, 1234);
-  PutU64(p, kCredit, 99);
-  PutU64(p, kCoins, 5'000'000'000ULL);
+  p.SetU64LE(kPoints, 1234);
+  p.SetU64LE(kCredit, 99);
+  p.SetU64LE(kCoins, 5'000'000'000ULL);
   PutText(p, kLevelTitle, u"新手上路");
   p.SetU32LE(kLoginCount, 7);
   p.SetU32LE(kDisconnectCount, 0x80000000u);  // top bit set: read as 0
