@@ -16,7 +16,9 @@ namespace heming {
 
 inline constexpr int kSeats = 4;
 inline constexpr int kSeatCards = 8;
-inline constexpr std::int16_t kNobody = 5;  // DeclarerPos / CounterDeclarerPos: no one
+inline constexpr std::int16_t kNobody = 5;
+inline constexpr int kReadyButton =
+    2;  // the toolbar's start / continue button  // DeclarerPos / CounterDeclarerPos: no one
 
 // A server seat named by one bit (1, 2, 4, 8); 0 = not assigned yet.
 using SeatMask = std::uint8_t;

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kLeaveWaitMs = 400;
 constexpr int kLeaveWaitReconnectedMs = 800;
-constexpr int kReadyButton = 2;
 constexpr int kReadyIdlePicture = 4;
 
 void StopTickTasks(TableState& state, MainForm& form) {

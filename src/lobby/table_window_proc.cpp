@@ -93,7 +93,7 @@ void TableWindowProcedure::ConnectToServer() {
     state_.Tasks.LoginTask.Flag = false;
     Run(Steps.ConnectViaProxy);
   }
-  state_.ToolbarLatch[2] = false;
+  state_.ToolbarLatch[kReadyButton] = false;
   Run(Steps.ShowReadyButton);
   Run(Steps.HideCountdown);
 }

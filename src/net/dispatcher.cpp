@@ -25,7 +25,6 @@ namespace heming {
 
 namespace {
 
-constexpr int kReadyButton = 2;
 constexpr int kMaleVoices = 0;
 constexpr int kFemaleVoices = 1;
 constexpr int kVoiceVariants = 4;

@@ -191,7 +191,7 @@ void StartCountdownStep(TableState& state, TickHost& host) {
     host.HideCountdown();
     if (!state.TableResetDone) {
       host.ShowReadyButtonPicture(kReadyPressedPicture);
-      state.ToolbarLatch[2] = true;
+      state.ToolbarLatch[kReadyButton] = true;
       host.ResetTable();
       ResetSeatStateFull(state);
       state.TableResetDone = true;

@@ -76,7 +76,7 @@ void LayoutSeats(TableState& state, TableControls& c) {
     LoadButtonPicture(state.Pictures.ToolbarPictures[i < 3 ? 2 * i : 2 * i + 2], *c.AnNiu[i]);
   }
   // The ready button waits for the own player-info message.
-  state.ToolbarLatch[2] = true;
+  state.ToolbarLatch[kReadyButton] = true;
 
   for (int p = 1; p <= 3; ++p) {
     c.Nid[p]->show();

@@ -12,7 +12,6 @@
 namespace heming {
 
 namespace {
-constexpr int kReady = 2;
 constexpr int kStartPicture = 4;
 constexpr int kStartHoverPicture = 5;
 constexpr int kContinuePicture = 6;
@@ -27,8 +26,8 @@ void ShowToolbarPicture(const TableState& state, TableControls& controls, int bu
 
 ReadyButton::ReadyButton(TableState& state, TableControls& controls, QObject* parent)
     : QObject(parent), state_(state), controls_(controls) {
-  controls_.AnNiu[kReady]->installEventFilter(this);
-  controls_.AnNiu[kReady]->setMouseTracking(true);
+  controls_.AnNiu[kReadyButton]->installEventFilter(this);
+  controls_.AnNiu[kReadyButton]->setMouseTracking(true);
   controls_.Pic1->installEventFilter(this);
   controls_.Pic1->setMouseTracking(true);
 }
@@ -39,15 +38,15 @@ bool ReadyButton::FirstGamePictures() const {
 
 void ReadyButton::Click() {
   state_.ReadyPictureFresh = false;
-  if (state_.ToolbarLatch[kReady]) return;
-  ShowToolbarPicture(state_, controls_, kReady, kContinuePicture);
+  if (state_.ToolbarLatch[kReadyButton]) return;
+  ShowToolbarPicture(state_, controls_, kReadyButton, kContinuePicture);
   controls_.OK[0]->show();
   controls_.OK[0]->raise();
   state_.ContinuePressed = true;
   state_.Tasks.StartCountdownTask.Flag = false;
   controls_.Time_Img->hide();
   controls_.Number->hide();
-  state_.ToolbarLatch[kReady] = true;
+  state_.ToolbarLatch[kReadyButton] = true;
   if (!state_.TableResetDone) {
     ResetTable(state_, controls_);
     ResetSeatStateFull(state_);
@@ -62,21 +61,21 @@ void ReadyButton::Click() {
 }
 
 void ReadyButton::Hover() {
-  if (state_.HoverShown[kReady]) return;
-  state_.HoverShown[kReady] = true;
-  ShowToolbarPicture(state_, controls_, kReady,
+  if (state_.HoverShown[kReadyButton]) return;
+  state_.HoverShown[kReadyButton] = true;
+  ShowToolbarPicture(state_, controls_, kReadyButton,
                      FirstGamePictures() ? kStartHoverPicture : kContinueHoverPicture);
 }
 
 void ReadyButton::Restore() {
-  if (!state_.HoverShown[kReady]) return;
-  state_.HoverShown[kReady] = false;
-  ShowToolbarPicture(state_, controls_, kReady,
+  if (!state_.HoverShown[kReadyButton]) return;
+  state_.HoverShown[kReadyButton] = false;
+  ShowToolbarPicture(state_, controls_, kReadyButton,
                      FirstGamePictures() ? kStartPicture : kContinuePicture);
 }
 
 bool ReadyButton::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == controls_.AnNiu[kReady]) {
+  if (watched == controls_.AnNiu[kReadyButton]) {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
       Click();
