@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "lobby/window_link.h"
+#include "platform/window_link.h"
 
 namespace heming {
 namespace {

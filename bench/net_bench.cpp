@@ -3,14 +3,14 @@
 
 #include <memory>
 
-#include "net/packet_text.h"
+#include "wire/packet_text.h"
 #include "net/transport.h"
 
 namespace heming {
 namespace {
 
 void BM_SendRingRoundTrip(benchmark::State& bench) {
-  auto state = std::make_unique<TableState>();
+  auto state = std::make_unique<ConnectionState>();
   Packet packet = MakePacket(24);
   Packet out;
   for (auto _ : bench) {
@@ -24,7 +24,7 @@ void BM_SendRingRoundTrip(benchmark::State& bench) {
 BENCHMARK(BM_SendRingRoundTrip);
 
 void BM_ReceiveRingRoundTrip(benchmark::State& bench) {
-  auto state = std::make_unique<TableState>();
+  auto state = std::make_unique<ConnectionState>();
   state->PacketPhase = true;
   Packet packet = MakePacket(6);
   Packet out;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "hall/hall_options.h"
-#include "lobby/window_link.h"
+#include "platform/window_link.h"
 
 class QCheckBox;
 class QLineEdit;

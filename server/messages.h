@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "net/packet.h"
+#include "wire/packet.h"
 #include "server/game.h"
 #include "server/profiles.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "net/packet.h"
+#include "wire/packet.h"
 #include "server/game.h"
 #include "server/options.h"
 #include "server/profiles.h"

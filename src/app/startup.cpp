@@ -5,12 +5,13 @@
 #include <QLabel>
 #include <cstdio>
 
-#include "app/login_packet.h"
-#include "app/main_form.h"
-#include "app/window_geometry.h"
+#include "net/login_packet.h"
+#include "shell/main_form.h"
+#include "shell/window_geometry.h"
 #include "lobby/lobby_window.h"
-#include "lobby/single_instance.h"
+#include "platform/single_instance.h"
 #include "lobby/table_window_proc.h"
+#include "net/server_connection.h"
 #include "shell/table_layout.h"
 #include "table/picture_tables.h"
 
@@ -33,12 +34,12 @@ bool FailStartup(AppHooks& hooks, const std::string& reason) {
   return false;
 }
 
-void SizeWindow(TableState& state, MainForm& form, const WindowGeometry& g) {
+void SizeWindow(MainForm& form, const WindowGeometry& g) {
   form.setGeometry(g.WindowTwips.Left / kTwipsPerPixel, g.WindowTwips.Top / kTwipsPerPixel,
                    g.WindowTwips.Width / kTwipsPerPixel, g.WindowTwips.Height / kTwipsPerPixel);
   form.Pic1()->setGeometry(g.Pic1.Left, g.Pic1.Top, g.Pic1.Width, g.Pic1.Height);
-  state.ScaleX = state.ScaleY = g.Scale;
-  ArrangeSurface(state, form.Controls());
+  form.View().ScaleX = form.View().ScaleY = g.Scale;
+  ArrangeSurface(form.View(), form.Controls());
 }
 
 }  // namespace
@@ -48,27 +49,29 @@ bool FormLoad(const StartupInputs& inputs, TableState& state, MainForm& form, Ap
   if (RefuseSecondInstance(instance_lock, hooks)) return false;
   if (!RestoreLobby(hooks)) return false;
 
-  if (state.TrafficLog.On) {
+  ConnectionState& connection = form.Connection();
+  TableViewState& view = form.View();
+  if (connection.TrafficLog.On) {
     const std::string path =
         (QCoreApplication::applicationDirPath() + QStringLiteral("/log.txt")).toStdString();
-    if (!state.TrafficLog.Open(path))
+    if (!connection.TrafficLog.Open(path))
       std::fprintf(stderr, "heming: cannot write %s\n", path.c_str());
   }
 
-  SizeWindow(state, form, ComputeWindowGeometry(inputs.ScreenWidth, inputs.ScreenHeight));
+  SizeWindow(form, ComputeWindowGeometry(inputs.ScreenWidth, inputs.ScreenHeight));
 
-  state.Tasks = TickTasks();
+  connection.Tasks = TickTasks();
   state.TurnActive = state.Connecting = false;
   state.HideKeyUsed = state.HiddenMode = state.HiddenFastTimer = false;
-  state.IdleTicks = 0;
+  connection.IdleTicks = 0;
   state.TableResetDone = false;
   state.BlinkCount = 0;
   state.SeatedCount = 0;
   state.ContinuePressed = false;
-  state.ReadyPictureFresh = true;
+  view.ReadyPictureFresh = true;
 
-  state.Pictures = BuildPictureTables(state.ScaleX);
-  LayoutSeats(state, form.Controls());
+  view.Pictures = BuildPictureTables(view.ScaleX);
+  LayoutSeats(state, view, form.Controls());
 
   LaunchLineResult line = ParseLaunchLine(inputs.CommandLine);
   if (line.Status == LaunchLineStatus::kEmpty) {
@@ -84,36 +87,36 @@ bool FormLoad(const StartupInputs& inputs, TableState& state, MainForm& form, Ap
 
   QLabel* location = form.Controls().Location;
   QFont font = location->font();
-  font.setPointSize(LocationFontSize(font.pointSize(), state.ScaleX, launch.LocationText));
+  font.setPointSize(LocationFontSize(font.pointSize(), view.ScaleX, launch.LocationText));
   location->setFont(font);
   location->setText(QString::fromStdU16String(launch.LocationText));
 
   ShowSystemLine(form.Controls(), kConnectingLine);
   form.TimerBong().stop();
 
-  state.PacketPhase = true;
+  connection.PacketPhase = true;
 
   const std::optional<Packet> login = BuildLoginPacket(launch.AccountId, launch.LoginKey);
   launch.WipeLoginKey();
   if (!login) return FailStartup(hooks, "the account or key has a character outside one byte");
-  state.LoginPacket = *login;
+  connection.LoginPacket = *login;
 
   if (launch.ProxyKind == kDirectConnection && launch.ServerPort == 0) {
     return FailStartup(hooks, "the server port is not a port number");
   }
-  state.Launch = std::move(launch);
+  connection.Launch = std::move(launch);
 
-  if (state.Launch.ProxyKind == kDirectConnection) {
-    StartDirectConnection(state, form);
+  if (connection.Launch.ProxyKind == kDirectConnection) {
+    StartDirectConnection(connection, form.Winsock1(), form.TimerBong());
   } else {
     // The proxy handshake is not part of this client yet: like an unknown kind, the
     // table stays waiting until the lobby sends a connect command.
-    state.Tasks.LoginTask.Flag = false;
+    connection.Tasks.LoginTask.Flag = false;
   }
   form.TimerKeepAlive().start();
 
   form.show();
-  LayoutTable(state, form.Controls(), inputs.ScreenWidth);
+  LayoutTable(state, view, form.Controls(), inputs.ScreenWidth);
   state.SeatBlocks[0].SeatMask = 0;
   state.Reconnected = false;
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/app_hooks.h"
-#include "app/table_state.h"
+#include "platform/app_hooks.h"
+#include "model/table_state.h"
 
 namespace heming {
 

@@ -1,11 +1,12 @@
 #include "app/table_application.h"
 
-#include "app/main_form.h"
-#include "app/table_host.h"
-#include "lobby/exit_flows.h"
-#include "lobby/single_instance.h"
+#include "shell/main_form.h"
+#include "app/client_tick_host.h"
+#include "shell/exit_flows.h"
+#include "platform/single_instance.h"
 #include "lobby/table_window_proc.h"
-#include "net/dispatcher.h"
+#include "app/message_dispatcher.h"
+#include "shell/seating_view.h"
 #include "shell/toolbar.h"
 #include "table/picture_resources.h"
 
@@ -14,17 +15,20 @@ namespace heming {
 TableApplication::TableApplication(AppHooks hooks)
     : hooks_(std::move(hooks)),
       instance_lock_(std::make_unique<SingleInstanceLock>()),
-      form_(std::make_unique<MainForm>(state_, hooks_)),
-      dispatcher_(std::make_unique<MessageDispatcher>(state_, *form_, hooks_)),
-      host_(std::make_unique<TableHost>(state_, *form_, hooks_, *dispatcher_)),
-      ready_button_(std::make_unique<ReadyButton>(state_, form_->Controls())),
-      window_procedure_(std::make_unique<TableWindowProcedure>(state_, *form_)) {
+      form_(std::make_unique<MainForm>(state_, connection_, hooks_)),
+      seating_view_(std::make_unique<SeatingView>(state_, *form_, hooks_)),
+      dispatcher_(std::make_unique<MessageDispatcher>(state_, connection_, *seating_view_)),
+      host_(std::make_unique<ClientTickHost>(state_, *form_, hooks_, *dispatcher_)),
+      ready_button_(std::make_unique<ReadyButton>(state_, connection_, form_->View(),
+                                                  form_->Controls())),
+      window_procedure_(std::make_unique<TableWindowProcedure>(
+          state_, connection_, form_->Winsock1(), form_->TimerBong(), *form_)) {
   TableSteps& steps = window_procedure_->Steps;
   steps.SendLeavePacket = [this] { SendLeavePacket(state_, *form_, hooks_); };
   steps.LeaveTable = [this] { LeaveTable(state_, *form_); };
   steps.ShowReadyButton = [this] { host_->ShowReadyButtonPicture(4); };
   steps.HideCountdown = [this] { host_->HideCountdown(); };
-  dispatcher_->UnloadTable = [this] { window_procedure_->Uninstall(); };
+  seating_view_->UnloadTable = [this] { window_procedure_->Uninstall(); };
 }
 
 TableApplication::~TableApplication() = default;

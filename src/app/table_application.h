@@ -2,17 +2,19 @@
 
 #include <memory>
 
-#include "app/app_hooks.h"
+#include "platform/app_hooks.h"
 #include "app/startup.h"
-#include "app/table_state.h"
+#include "model/table_state.h"
+#include "net/connection_state.h"
 
 namespace heming {
 
 class MainForm;
 class MessageDispatcher;
 class ReadyButton;
+class SeatingView;
 class SingleInstanceLock;
-class TableHost;
+class ClientTickHost;
 class TableWindowProcedure;
 
 // The running client: owns the one table state and everything that works on it.
@@ -25,16 +27,19 @@ class TableApplication {
   bool Start(const StartupInputs& inputs);
 
   TableState& State() { return state_; }
+  ConnectionState& Connection() { return connection_; }
   MainForm& Form() { return *form_; }
   AppHooks& Hooks() { return hooks_; }
 
  private:
   AppHooks hooks_;
   TableState state_;
+  ConnectionState connection_;
   std::unique_ptr<SingleInstanceLock> instance_lock_;
   std::unique_ptr<MainForm> form_;
+  std::unique_ptr<SeatingView> seating_view_;
   std::unique_ptr<MessageDispatcher> dispatcher_;
-  std::unique_ptr<TableHost> host_;
+  std::unique_ptr<ClientTickHost> host_;
   std::unique_ptr<ReadyButton> ready_button_;
   std::unique_ptr<TableWindowProcedure> window_procedure_;
 };

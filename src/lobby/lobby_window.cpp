@@ -1,6 +1,6 @@
 #include "lobby/lobby_window.h"
 
-#include "lobby/single_instance.h"
+#include "platform/single_instance.h"
 
 namespace heming {
 

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/app_hooks.h"
-#include "lobby/window_link.h"
+#include "platform/app_hooks.h"
+#include "lobby/lobby_messages.h"
+#include "platform/window_link.h"
 
 namespace heming {
 
@@ -13,14 +14,6 @@ class SingleInstanceLock;
 
 inline const QString kLobbyTitle = QStringLiteral("青柏游苑");
 inline const QString kTableWindowTitle = QStringLiteral("rvt");
-
-// The numbers the lobby and the table window exchange, always with wParam = lParam = 0.
-inline constexpr std::uint32_t LobbyMsg22 = 22;      // connect to the game server
-inline constexpr std::uint32_t LobbyMsg771 = 771;    // leave unless busy
-inline constexpr std::uint32_t LobbyMsg1024 = 1024;  // leave
-inline constexpr std::uint32_t LobbyMsg1125 = 1125;  // is a game running?
-inline constexpr std::uint32_t LobbyMsg1126 = 1126;  // the client is logging in
-inline constexpr std::uint32_t LobbyMsg1127 = 1127;  // a hand has been dealt
 
 // How the client ends when it cannot go on: the lobby it needs has gone (a normal
 // end), or another client already runs.

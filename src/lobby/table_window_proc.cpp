@@ -1,7 +1,7 @@
 #include "lobby/table_window_proc.h"
 
-#include "app/main_form.h"
 #include "lobby/lobby_window.h"
+#include "net/server_connection.h"
 
 namespace heming {
 
@@ -13,23 +13,15 @@ void Run(const std::function<void()>& step) {
 
 }  // namespace
 
-void StartDirectConnection(TableState& state, MainForm& form) {
-  Winsock& socket = form.Winsock1();
-  socket.RemoteHost = QString::fromStdU16String(state.Launch.ServerHost);
-  socket.RemotePort = state.Launch.ServerPort;
-  socket.Connect();
-  form.TimerBong().start();
-  state.Tasks.LoginTask.Arm();
-}
-
-TableWindowProcedure::TableWindowProcedure(TableState& state, MainForm& form)
-    : state_(state), form_(form) {}
+TableWindowProcedure::TableWindowProcedure(TableState& state, ConnectionState& connection,
+                                           Winsock& socket, QTimer& tick, QWidget& window)
+    : state_(state), connection_(connection), socket_(socket), tick_(tick), window_(window) {}
 
 TableWindowProcedure::~TableWindowProcedure() = default;
 
 bool TableWindowProcedure::Install() {
   if (!listener_) {
-    listener_ = std::make_unique<WindowListener>(kTableWindowTitle, OrdinaryWindowProc(&form_));
+    listener_ = std::make_unique<WindowListener>(kTableWindowTitle, OrdinaryWindowProc(&window_));
   }
   if (!listener_->Listen()) return false;
   if (!PrevWindowProc) {
@@ -76,24 +68,24 @@ std::int32_t TableWindowProcedure::TableWindowProc(const WindowMessage& message)
 }
 
 void TableWindowProcedure::LeaveForLobby() {
-  if (form_.Winsock1().SocketState() == Winsock::kConnected) {
-    state_.Tasks.LinkWatchTask.Flag = false;
-    state_.Tasks.LinkWatchTask.Counter = 0;
+  if (socket_.SocketState() == Winsock::kConnected) {
+    connection_.Tasks.LinkWatchTask.Flag = false;
+    connection_.Tasks.LinkWatchTask.Counter = 0;
     Run(Steps.SendLeavePacket);
   }
   Run(Steps.LeaveTable);
 }
 
 void TableWindowProcedure::ConnectToServer() {
-  state_.PacketPhase = true;
-  if (state_.Launch.ProxyKind == kDirectConnection) {
+  connection_.PacketPhase = true;
+  if (connection_.Launch.ProxyKind == kDirectConnection) {
     // Connecting drops a connection that is still there.
-    StartDirectConnection(state_, form_);
-  } else if (state_.Launch.ProxyKind == kProxyConnection) {
-    state_.Tasks.LoginTask.Flag = false;
+    StartDirectConnection(connection_, socket_, tick_);
+  } else if (connection_.Launch.ProxyKind == kProxyConnection) {
+    connection_.Tasks.LoginTask.Flag = false;
     Run(Steps.ConnectViaProxy);
   }
-  state_.ToolbarLatch[kReadyButton] = false;
+  state_.ReadyLatched = false;
   Run(Steps.ShowReadyButton);
   Run(Steps.HideCountdown);
 }

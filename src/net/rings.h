@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "net/packet.h"
+#include "wire/packet.h"
 
 namespace heming {
 

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "net/commands.h"
+#include "wire/protocol.h"
+#include "lobby/lobby_messages.h"
 #include "net/transport.h"
 #include "rules/card_code.h"
 
@@ -55,10 +56,10 @@ Packet OwnSeatPacket(const TableState& state, std::uint8_t command, std::uint8_t
   return p;
 }
 
-void SendStep(TableState& state, TickHost& host) {
-  TickTask& task = state.Tasks.SendTask;
+void SendStep(TableState& state, ConnectionState& connection, TickHost& host) {
+  TickTask& task = connection.Tasks.SendTask;
   Packet packet;
-  if (!RemovePacketToSend(state, packet)) {
+  if (!RemovePacketToSend(connection, packet)) {
     task.Flag = false;
   } else if (host.SocketState() == kConnected) {
     host.SendToSocket(packet);
@@ -74,10 +75,10 @@ void SendStep(TableState& state, TickHost& host) {
   task.Counter = 0;
 }
 
-void ReceiveStep(TableState& state, TickHost& host) {
-  TickTask& task = state.Tasks.ReceiveTask;
-  if (state.InGame && ++state.IdleTicks > kWatchdogLimit) {
-    state.IdleTicks = 0;
+void ReceiveStep(TableState& state, ConnectionState& connection, TickHost& host) {
+  TickTask& task = connection.Tasks.ReceiveTask;
+  if (state.InGame && ++connection.IdleTicks > kWatchdogLimit) {
+    connection.IdleTicks = 0;
     if (host.LobbyExists()) {
       host.ShowSystemMessage(kIdleMessage);
       host.HandBackToLobby();
@@ -86,21 +87,21 @@ void ReceiveStep(TableState& state, TickHost& host) {
     }
   }
   Packet packet;
-  if (TakeReceivedPacket(state, packet)) {
+  if (TakeReceivedPacket(connection, packet)) {
     host.DispatchPacket(packet);
-    if (state.InGame) state.IdleTicks = 0;
+    if (state.InGame) connection.IdleTicks = 0;
   }
-  task.Counter = state.ReceiveRing.QueuedBytes() >= Packet::kSize ? 1 : 0;
+  task.Counter = connection.ReceiveRing.QueuedBytes() >= Packet::kSize ? 1 : 0;
 }
 
-void LoginStep(TableState& state, TickHost& host) {
-  TickTask& task = state.Tasks.LoginTask;
-  host.PostToLobby(kLobbyMsg22);
+void LoginStep(TableState& state, ConnectionState& connection, TickHost& host) {
+  TickTask& task = connection.Tasks.LoginTask;
+  host.PostToLobby(LobbyMsg22);
   if (host.WaitForConnection(kConnectionWaitMs)) {
     state.Connecting = true;
-    host.PostToLobby(kLobbyMsg771);
-    host.SendToSocket(state.LoginPacket);
-    state.Tasks.LinkWatchTask.Arm();
+    host.PostToLobby(LobbyMsg771);
+    host.SendToSocket(connection.LoginPacket);
+    connection.Tasks.LinkWatchTask.Arm();
   } else {
     // After the hand-back, which empties the lists, so that the line stays.
     host.HandBackToLobby();
@@ -110,8 +111,8 @@ void LoginStep(TableState& state, TickHost& host) {
   task.Counter = 0;
 }
 
-void BlinkStep(TableState& state, TickHost& host) {
-  TickTask& task = state.Tasks.BlinkTask;
+void BlinkStep(TableState& state, ConnectionState& connection, TickHost& host) {
+  TickTask& task = connection.Tasks.BlinkTask;
   if (state.BlinkCount < 1) {
     host.ShowChatButtonPicture(kChatPicture);
     task.Flag = false;
@@ -122,7 +123,7 @@ void BlinkStep(TableState& state, TickHost& host) {
   }
 }
 
-void DeclareStep(TableState& state, TickHost& host) {
+void DeclareStep(TableState& state, ConnectionState& connection, TickHost& host) {
   if (!state.DeclarePhase || !state.Online) {
     if (state.DeclareTicks > kSecondPeriod - 1) state.DeclareTicks = 0;
     return;
@@ -141,7 +142,7 @@ void DeclareStep(TableState& state, TickHost& host) {
   state.DeclarePhase = false;
 }
 
-void AutoPlay(TableState& state, TickHost& host) {
+void AutoPlay(TableState& state, ConnectionState& connection, TickHost& host) {
   host.LowerRaisedCards();
   const std::int16_t slot = AutoPlaySlot(state);
   if (slot < 0) return;
@@ -149,8 +150,8 @@ void AutoPlay(TableState& state, TickHost& host) {
   host.SubmitPlay();
 }
 
-void TurnCountdownStep(TableState& state, TickHost& host) {
-  TickTask& task = state.Tasks.TurnCountdownTask;
+void TurnCountdownStep(TableState& state, ConnectionState& connection, TickHost& host) {
+  TickTask& task = connection.Tasks.TurnCountdownTask;
   if (state.CountdownSeconds <= 0) {
     host.HideActionButtons();
     if (state.MyTurn) {
@@ -162,10 +163,10 @@ void TurnCountdownStep(TableState& state, TickHost& host) {
       }
       if (!state.TurnActed) {
         if (state.MustPlay) {
-          AutoPlay(state, host);
+          AutoPlay(state, connection, host);
         } else {
           Packet pass = OwnSeatPacket(state, command::kPlay, command::kPass);
-          SendPacket(state, pass);
+          SendPacket(connection, pass);
         }
       }
     }
@@ -182,8 +183,8 @@ void TurnCountdownStep(TableState& state, TickHost& host) {
   task.Counter = 0;
 }
 
-void StartCountdownStep(TableState& state, TickHost& host) {
-  TickTask& task = state.Tasks.StartCountdownTask;
+void StartCountdownStep(TableState& state, ConnectionState& connection, TickHost& host) {
+  TickTask& task = connection.Tasks.StartCountdownTask;
   if (state.CountdownSeconds > 0) {
     --state.CountdownSeconds;
     host.ShowCountdown(state.CountdownSeconds, state.CountdownSeconds < kWarningSeconds);
@@ -191,20 +192,20 @@ void StartCountdownStep(TableState& state, TickHost& host) {
     host.HideCountdown();
     if (!state.TableResetDone) {
       host.ShowReadyButtonPicture(kReadyPressedPicture);
-      state.ToolbarLatch[kReadyButton] = true;
+      state.ReadyLatched = true;
       host.ResetTable();
-      ResetSeatStateFull(state);
+      ResetSeatStateFull(state, connection);
       state.TableResetDone = true;
     }
     Packet ready = OwnSeatPacket(state, command::kSeatChange, command::kContinue);
-    SendPacket(state, ready);
+    SendPacket(connection, ready);
     task.Flag = false;
   }
   task.Counter = 0;
 }
 
-void LinkWatchStep(TableState& state, TickHost& host) {
-  TickTask& task = state.Tasks.LinkWatchTask;
+void LinkWatchStep(TableState& state, ConnectionState& connection, TickHost& host) {
+  TickTask& task = connection.Tasks.LinkWatchTask;
   task.Counter = 0;
   if (host.SocketState() == kConnected) return;
   if (!host.LobbyExists()) {
@@ -241,29 +242,29 @@ std::int16_t AutoPlaySlot(const TableState& state) {
   return slot >= 0 && slot < kTableSlots ? slot : -1;
 }
 
-void Tick(TableState& state, TickHost& host) {
+void Tick(TableState& state, ConnectionState& connection, TickHost& host) {
   host.StopTick();
   TickRestart restart{host};
-  TickTasks& t = state.Tasks;
+  TickTasks& t = connection.Tasks;
   for (TickTask* task : t.All()) ++task->Counter;
   ++state.DeclareTicks;
 
-  RunTask("send", t.SendTask, kSendPeriod, true, [&] { SendStep(state, host); });
-  RunTask("receive", t.ReceiveTask, kReceivePeriod, true, [&] { ReceiveStep(state, host); });
-  RunTask("login", t.LoginTask, kLoginPeriod, true, [&] { LoginStep(state, host); });
-  RunTask("blink", t.BlinkTask, kBlinkPeriod, true, [&] { BlinkStep(state, host); });
-  Guarded("declare countdown", [&] { DeclareStep(state, host); });
+  RunTask("send", t.SendTask, kSendPeriod, true, [&] { SendStep(state, connection, host); });
+  RunTask("receive", t.ReceiveTask, kReceivePeriod, true, [&] { ReceiveStep(state, connection, host); });
+  RunTask("login", t.LoginTask, kLoginPeriod, true, [&] { LoginStep(state, connection, host); });
+  RunTask("blink", t.BlinkTask, kBlinkPeriod, true, [&] { BlinkStep(state, connection, host); });
+  Guarded("declare countdown", [&] { DeclareStep(state, connection, host); });
   RunTask("turn countdown", t.TurnCountdownTask, kSecondPeriod, state.Online,
-          [&] { TurnCountdownStep(state, host); });
+          [&] { TurnCountdownStep(state, connection, host); });
   RunTask("start countdown", t.StartCountdownTask, kSecondPeriod, state.Online,
-          [&] { StartCountdownStep(state, host); });
+          [&] { StartCountdownStep(state, connection, host); });
   RunTask("link watch", t.LinkWatchTask, kLinkWatchPeriod, true,
-          [&] { LinkWatchStep(state, host); });
+          [&] { LinkWatchStep(state, connection, host); });
 }
 
-void KeepAlive(TableState& state) {
+void KeepAlive(const TableState& state, ConnectionState& connection) {
   Packet packet = OwnSeatPacket(state, command::kKeepAlive, 0);
-  SendPacket(state, packet);
+  SendPacket(connection, packet);
 }
 
 }  // namespace heming

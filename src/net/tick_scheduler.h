@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/table_state.h"
-#include "net/packet.h"
+#include "model/table_state.h"
+#include "net/connection_state.h"
+#include "wire/packet.h"
 
 namespace heming {
 
@@ -55,18 +56,16 @@ class TickHost {
   virtual void PlayCountdownWarning() = 0;
 };
 
-inline constexpr int kLobbyMsg22 = 22;
-inline constexpr int kLobbyMsg771 = 771;
 inline constexpr int kConnectionWaitMs = 30000;
 inline constexpr std::int32_t kWatchdogLimit = 4999;
 
 // The 50 ms tick: one packet out, at most one in, the login, the link and idle
 // watches, the chat-button blink and the three one-second countdowns. A fault in
 // one task is reported on standard error and the tick goes on.
-void Tick(TableState& state, TickHost& host);
+void Tick(TableState& state, ConnectionState& connection, TickHost& host);
 
 // The 5 s keep-alive: command 24 with the own seat.
-void KeepAlive(TableState& state);
+void KeepAlive(const TableState& state, ConnectionState& connection);
 
 // The own card the timed-out turn plays: the hearts 7 among the last four entries
 // when the lead must hold it, else the last entry when it is on the table; -1 for

@@ -1,6 +1,6 @@
 #include "net/traffic_log.h"
 
-#include "net/gbk.h"
+#include "wire/gbk.h"
 
 namespace heming {
 

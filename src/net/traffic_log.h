@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "net/packet.h"
+#include "wire/packet.h"
 
 namespace heming {
 

@@ -2,52 +2,50 @@
 
 #include <cstdio>
 
-#include "net/commands.h"
-#include "net/packet_text.h"
+#include "wire/protocol.h"
+#include "wire/packet_text.h"
 
 namespace heming {
 
-namespace {}  // namespace
-
-bool SendPacket(TableState& state, Packet& packet) {
+bool SendPacket(ConnectionState& connection, Packet& packet) {
   if (packet.Command() == command::kChat) {
-    if (state.ChatOutText.empty()) return false;
-    WriteChatText(packet, state.ChatOutText);
-    state.ChatOutText.clear();
+    if (connection.ChatOutText.empty()) return false;
+    WriteChatText(packet, connection.ChatOutText);
+    connection.ChatOutText.clear();
   }
-  if (!state.SendRing.Push(packet)) {
+  if (!connection.SendRing.Push(packet)) {
     std::fprintf(stderr, "heming: send queue full (%zu packets); command %u dropped\n",
                  kRingPackets, static_cast<unsigned>(packet.Command()));
     return false;
   }
-  packet[Packet::kEcho] = state.EchoBytes[0];
-  packet[Packet::kEcho + 1] = state.EchoBytes[1];
-  state.Tasks.SendTask.Arm();
-  state.TrafficLog.WriteSent(packet);
+  packet[Packet::kEcho] = connection.EchoBytes[0];
+  packet[Packet::kEcho + 1] = connection.EchoBytes[1];
+  connection.Tasks.SendTask.Arm();
+  connection.TrafficLog.WriteSent(packet);
   return true;
 }
 
-ArrivalResult DataArrival(TableState& state, std::span<const std::uint8_t> bytes) {
-  if (state.PacketPhase) {
-    if (!state.ReceiveRing.Append(bytes)) return ArrivalResult::kReceiveRingFull;
-    state.Tasks.ReceiveTask.Arm();
+ArrivalResult DataArrival(ConnectionState& connection, std::span<const std::uint8_t> bytes) {
+  if (connection.PacketPhase) {
+    if (!connection.ReceiveRing.Append(bytes)) return ArrivalResult::kReceiveRingFull;
+    connection.Tasks.ReceiveTask.Arm();
     return ArrivalResult::kStored;
   }
-  if (!state.ProxyBuffer.Append(bytes)) return ArrivalResult::kProxyBufferFull;
+  if (!connection.ProxyBuffer.Append(bytes)) return ArrivalResult::kProxyBufferFull;
   return ArrivalResult::kProxyBytes;
 }
 
-bool TakeReceivedPacket(TableState& state, Packet& packet) {
-  return state.ReceiveRing.Take(packet);
+bool TakeReceivedPacket(ConnectionState& connection, Packet& packet) {
+  return connection.ReceiveRing.Take(packet);
 }
 
-void NoteReceivedPacket(TableState& state, const Packet& packet) {
+void NoteReceivedPacket(ConnectionState& connection, const Packet& packet) {
   if (packet.Command() != command::kReconnectReply) {
-    state.EchoBytes = {packet[Packet::kEcho], packet[Packet::kEcho + 1]};
+    connection.EchoBytes = {packet[Packet::kEcho], packet[Packet::kEcho + 1]};
   }
-  state.TrafficLog.WriteReceived(packet);
+  connection.TrafficLog.WriteReceived(packet);
 }
 
-bool RemovePacketToSend(TableState& state, Packet& packet) { return state.SendRing.Pop(packet); }
+bool RemovePacketToSend(ConnectionState& connection, Packet& packet) { return connection.SendRing.Pop(packet); }
 
 }  // namespace heming

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "app/table_state.h"
-#include "net/packet.h"
+#include "net/connection_state.h"
+#include "wire/packet.h"
 
 // The packet path between the rest of the client and the socket: queuing outgoing
 // packets, storing received bytes, and the tick's take and remove steps.
@@ -15,7 +15,7 @@ namespace heming {
 // already queued is refused: it is dropped with a line on standard error and the
 // queued ones stay intact. Afterwards the caller's packet holds EchoBytes in bytes
 // 260..261. Returns whether the packet was queued.
-bool SendPacket(TableState& state, Packet& packet);
+bool SendPacket(ConnectionState& connection, Packet& packet);
 
 enum class ArrivalResult {
   kStored,           // game bytes in the receive ring, receive task armed
@@ -25,16 +25,16 @@ enum class ArrivalResult {
 };
 
 // The socket's data-arrival step: appends the waiting bytes where the phase says.
-ArrivalResult DataArrival(TableState& state, std::span<const std::uint8_t> bytes);
+ArrivalResult DataArrival(ConnectionState& connection, std::span<const std::uint8_t> bytes);
 
 // Takes one whole received packet from the receive ring, if there is one.
-bool TakeReceivedPacket(TableState& state, Packet& packet);
+bool TakeReceivedPacket(ConnectionState& connection, Packet& packet);
 
 // What the dispatcher does first with a received packet: keep the server's echo
 // value (all but command 29 carry it) and log the packet.
-void NoteReceivedPacket(TableState& state, const Packet& packet);
+void NoteReceivedPacket(ConnectionState& connection, const Packet& packet);
 
 // Removes one whole packet queued for sending, if there is one.
-bool RemovePacketToSend(TableState& state, Packet& packet);
+bool RemovePacketToSend(ConnectionState& connection, Packet& packet);
 
 }  // namespace heming

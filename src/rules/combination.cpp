@@ -59,10 +59,6 @@ bool IsPlayable(std::span<const CardCode> cards, bool must_lead_heart7, const La
   return IsPlayable(cards, must_lead_heart7, last, checked);
 }
 
-bool IsPlayable(TableState& state, std::span<const CardCode> cards) {
-  return IsPlayable(cards, state.MustLeadHeart7, state.LastPlay, state.CheckedPlay);
-}
-
 std::vector<CardCode> ListPlay(std::span<const CardCode> cards) {
   std::vector<CardCode> listed;
   listed.reserve(cards.size());

@@ -3,7 +3,6 @@
 #include <span>
 #include <vector>
 
-#include "app/table_state.h"
 #include "rules/card_code.h"
 
 // Which plays are legal and which beat the last one. A play is one to four cards of one
@@ -28,9 +27,6 @@ bool ContainsHeart7(std::span<const CardCode> cards);
 bool IsPlayable(std::span<const CardCode> cards, bool must_lead_heart7, const LastPlay& last,
                 CheckedPlay& checked);
 bool IsPlayable(std::span<const CardCode> cards, bool must_lead_heart7, const LastPlay& last);
-
-// The same against the table: MustLeadHeart7 and LastPlay; records into CheckedPlay.
-bool IsPlayable(TableState& state, std::span<const CardCode> cards);
 
 // The order a play is listed in on the wire and in a play record: the natural cards in
 // the order given, then the big joker, then the small joker.

@@ -32,21 +32,10 @@ void SortByExchange(std::span<T> items) {
   }
 }
 
-int HeldCount(const SeatBlock& seat) {
-  return std::clamp<int>(seat.CardCount, 0, static_cast<int>(seat.Cards.size()));
-}
-
 }  // namespace
 
 void SortHand(std::span<HandEntry> entries) { SortByExchange(entries); }
 void SortHand(std::span<CardCode> codes) { SortByExchange(codes); }
-
-void SortSeatHand(TableState& state, int position, int count) {
-  if (position < 0 || position >= kSeats) return;
-  auto& cards = state.SeatBlocks[position].Cards;
-  count = std::clamp(count, 0, static_cast<int>(cards.size()));
-  SortHand(std::span<HandEntry>(cards.data(), static_cast<std::size_t>(count)));
-}
 
 int RemoveEntries(std::span<HandEntry> entries, int count, std::span<const int> positions) {
   count = std::clamp(count, 0, static_cast<int>(entries.size()));
@@ -57,36 +46,6 @@ int RemoveEntries(std::span<HandEntry> entries, int count, std::span<const int> 
     }
   }
   return kept;
-}
-
-void RemovePlayedCards(TableState& state, const CardSelection& selection) {
-  SeatBlock& seat = state.SeatBlocks[0];
-  std::vector<int> selected;
-  const int count = HeldCount(seat);
-  for (int i = 0; i < count; ++i) {
-    if (selection.IsSelected(seat.Cards[i].Slot)) selected.push_back(i);
-  }
-  seat.CardCount = static_cast<std::int16_t>(RemoveEntries(seat.Cards, count, selected));
-}
-
-bool IsHandSlot(const TableState& state, int slot) {
-  for (const HandEntry& entry : OwnHand(state)) {
-    if (entry.Slot == slot) return true;
-  }
-  return false;
-}
-
-std::vector<CardCode> SelectedCards(const TableState& state, const CardSelection& selection) {
-  std::vector<CardCode> cards;
-  for (const HandEntry& entry : OwnHand(state)) {
-    if (selection.IsSelected(entry.Slot)) cards.push_back(entry.Code);
-  }
-  return cards;
-}
-
-std::span<const HandEntry> OwnHand(const TableState& state) {
-  const SeatBlock& seat = state.SeatBlocks[0];
-  return {seat.Cards.data(), static_cast<std::size_t>(HeldCount(seat))};
 }
 
 }  // namespace heming

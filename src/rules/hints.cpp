@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "net/transport.h"
-
 namespace heming {
 namespace {
 
@@ -98,23 +96,6 @@ std::optional<HintProposal> ProposeGroup(const RankTable& table, int hand_size, 
   return std::nullopt;
 }
 
-// The codes of the cards the own seat holds, in hand order.
-struct OwnCodes {
-  explicit OwnCodes(const TableState& state) {
-    for (const HandEntry& entry : OwnHand(state)) codes[count++] = entry.Code;
-  }
-  std::span<const CardCode> View() const { return {codes.data(), static_cast<std::size_t>(count)}; }
-
-  std::array<CardCode, kSeatCards> codes{};
-  int count = 0;
-};
-
-void Raise(const TableState& state, CardSelection& selection, const HintProposal& proposal) {
-  for (int k = 0; k < proposal.Count; ++k) {
-    selection.RaiseForHint(state.SeatBlocks[0].Cards[proposal.Positions[k]].Slot);
-  }
-}
-
 }  // namespace
 
 LeadHint ProposeLead(std::span<const CardCode> hand, int cursor) {
@@ -155,28 +136,6 @@ std::vector<CardCode> ProposalCards(std::span<const CardCode> hand, const HintPr
   std::vector<CardCode> cards;
   for (int k = 0; k < proposal.Count; ++k) cards.push_back(hand[proposal.Positions[k]]);
   return cards;
-}
-
-void HintLead(TableState& state, CardSelection& selection) {
-  const LeadHint hint = ProposeLead(OwnCodes(state).View(), state.HintCursor);
-  Raise(state, selection, hint.Cards);
-  state.HintCursor = static_cast<std::int16_t>(hint.NextCursor);
-}
-
-void HintFollow(TableState& state, CardSelection& selection, TurnActions& actions) {
-  if (const auto proposal = ProposeFollow(OwnCodes(state).View(), state.LastPlay)) {
-    Raise(state, selection, *proposal);
-  } else {
-    AutoPass(state, actions);
-  }
-}
-
-void AutoPass(TableState& state, TurnActions& actions) {
-  actions.HideTurnActions();
-  Packet pass = MakePacket(7);
-  pass[Packet::kSeat] = state.SeatBlocks[0].SeatMask;
-  pass[Packet::kSubCommand] = 1;
-  SendPacket(state, pass);
 }
 
 }  // namespace heming

@@ -5,7 +5,6 @@
 #include <span>
 #include <vector>
 
-#include "app/table_state.h"
 #include "rules/card_code.h"
 #include "rules/hand.h"
 
@@ -38,24 +37,5 @@ std::optional<HintProposal> ProposeFollow(std::span<const CardCode> hand, const 
 
 // The codes of a proposal, in hand order.
 std::vector<CardCode> ProposalCards(std::span<const CardCode> hand, const HintProposal& proposal);
-
-// The turn's action buttons as the table shows them.
-class TurnActions {
- public:
-  virtual ~TurnActions() = default;
-  // Hides and disables the play, hint, pass and give-up buttons.
-  virtual void HideTurnActions() = 0;
-};
-
-// Raises the next lead proposal and moves HintCursor past it.
-void HintLead(TableState& state, CardSelection& selection);
-
-// Raises the follow proposal against LastPlay, or passes the turn with AutoPass when
-// there is none.
-void HintFollow(TableState& state, CardSelection& selection, TurnActions& actions);
-
-// The hint's pass: hides the turn buttons and queues the pass packet. The countdown keeps
-// running and no sound is played.
-void AutoPass(TableState& state, TurnActions& actions);
 
 }  // namespace heming

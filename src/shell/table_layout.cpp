@@ -23,8 +23,8 @@ void FitRowsToHeight(QListWidget* list) { list->setGridSize(QSize(list->width(),
 
 }  // namespace
 
-void ArrangeSurface(const TableState& state, TableControls& c) {
-  const bool reduced = state.ScaleX < 1;
+void ArrangeSurface(const TableViewState& view, TableControls& c) {
+  const bool reduced = view.ScaleX < 1;
   if (reduced) {
     const QPixmap background = c.Pic2->pixmap();
     if (!background.isNull()) PaintSurface(c.Pic1, background);
@@ -41,15 +41,15 @@ void ArrangeSurface(const TableState& state, TableControls& c) {
     }
     for (QListWidget* list : c.Sysmsg) SetPointSize(list, 8);
   }
-  const BannerLayout banners = ComputeBanners(state.ScaleX, state.ScaleY, c.Pic1->height());
+  const BannerLayout banners = ComputeBanners(view.ScaleX, view.ScaleY, c.Pic1->height());
   c.imgDinglan->setScaledContents(banners.Stretch);
   c.imgDilan->setScaledContents(banners.Stretch);
   Place(c.imgDinglan, banners.imgDinglan);
   Place(c.imgDilan, banners.imgDilan);
 }
 
-void LayoutSeats(TableState& state, TableControls& c) {
-  const SeatLayout layout = ComputeSeatLayout(state.ScaleX, state.ScaleY);
+void LayoutSeats(TableState& state, TableViewState& view, TableControls& c) {
+  const SeatLayout layout = ComputeSeatLayout(view.ScaleX, view.ScaleY);
 
   Place(c.Tou[0], layout.Tou[0]);
   c.Tou[0]->raise();
@@ -69,25 +69,25 @@ void LayoutSeats(TableState& state, TableControls& c) {
     c.AnNiu[i]->raise();
   }
   for (int i = 0; i < kToolbarButtons; ++i) {
-    state.ToolbarLatch[i] = false;
-    state.HoverShown[i] = false;
+    view.ToolbarLatch[i] = false;
+    view.HoverShown[i] = false;
     Place(c.AnNiu[i], layout.AnNiu[i]);
     // Normal pictures; from button 3 on the entries pass over the continue pair 6, 7.
-    LoadButtonPicture(state.Pictures.ToolbarPictures[i < 3 ? 2 * i : 2 * i + 2], *c.AnNiu[i]);
+    LoadButtonPicture(view.Pictures.ToolbarPictures[i < 3 ? 2 * i : 2 * i + 2], *c.AnNiu[i]);
   }
   // The ready button waits for the own player-info message.
-  state.ToolbarLatch[kReadyButton] = true;
+  state.ReadyLatched = true;
 
   for (int p = 1; p <= 3; ++p) {
     c.Nid[p]->show();
     c.Cash[p]->show();
     c.Level[p]->show();
-    if (state.ScaleX < 1) {
+    if (view.ScaleX < 1) {
       SetPointSize(c.Cash[p], 8);
       SetPointSize(c.Level[p], 8);
     }
   }
-  if (state.ScaleX < 1) SetPointSize(c.Level[0], 8);
+  if (view.ScaleX < 1) SetPointSize(c.Level[0], 8);
   for (int p = 0; p < 4; ++p) {
     Place(c.Nid[p], layout.Nid[p]);
     Place(c.Cash[p], layout.Cash[p]);
@@ -111,19 +111,19 @@ void LayoutSeats(TableState& state, TableControls& c) {
   }
 }
 
-void LayoutTable(TableState& state, TableControls& c, int screen_width) {
-  const SeatLayout seats = ComputeSeatLayout(state.ScaleX, state.ScaleY);
-  const TableLayout layout = ComputeTableLayout(state.ScaleX, state.ScaleY, screen_width, seats);
+void LayoutTable(TableState& state, TableViewState& view, TableControls& c, int screen_width) {
+  const SeatLayout seats = ComputeSeatLayout(view.ScaleX, view.ScaleY);
+  const TableLayout layout = ComputeTableLayout(view.ScaleX, view.ScaleY, screen_width, seats);
 
   Place(c.Time_Img, layout.Time_Img);
   Place(c.Number, layout.Number);
-  if (state.ScaleX < 1) SetPointSize(c.Number, 12);
+  if (view.ScaleX < 1) SetPointSize(c.Number, 12);
 
   for (int i = 0; i < kActionButtons; ++i) {
-    state.ActionHover[i] = false;
+    view.ActionHover[i] = false;
     Place(c.Operation[i], layout.Operation[i]);
     const int normal = i < 4 ? 3 * i : 2 * (i - 4) + 12;
-    LoadButtonPicture(state.Pictures.ActionButtonPictures[normal], *c.Operation[i]);
+    LoadButtonPicture(view.Pictures.ActionButtonPictures[normal], *c.Operation[i]);
     c.Operation[i]->setEnabled(false);
     c.Operation[i]->hide();
   }
@@ -145,7 +145,7 @@ void LayoutTable(TableState& state, TableControls& c, int screen_width) {
   c.btnJiaofen[0]->setScaledContents(true);
   Place(c.btnJiaofen[0], layout.btnJiaofen);
   for (int i = 0; i < 4; ++i) {
-    state.DeclareState[i] = static_cast<std::int16_t>(i);
+    view.DeclareState[i] = static_cast<std::int16_t>(i);
     c.btnJiaofen[i]->setEnabled(false);
     c.btnJiaofen[i]->hide();
   }
@@ -172,8 +172,8 @@ void LayoutTable(TableState& state, TableControls& c, int screen_width) {
   c.WebBrowser1Rect = Apply({}, layout.WebBrowser1);
   if (c.WebBrowser1 != nullptr) Place(c.WebBrowser1, layout.WebBrowser1);
 
-  state.DealLeft = layout.DealLeft;
-  state.DealSourceLeft = layout.DealSourceLeft;
+  view.DealLeft = layout.DealLeft;
+  view.DealSourceLeft = layout.DealSourceLeft;
   state.DealSlotBase = 0;
   state.DeclareDefault = 0;
 }

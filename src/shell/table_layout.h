@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/app_hooks.h"
-#include "app/table_state.h"
+#include "platform/app_hooks.h"
+#include "model/table_state.h"
 #include "shell/table_controls.h"
+#include "shell/table_view_state.h"
 
 class QWidget;
 
@@ -12,16 +13,17 @@ namespace heming {
 // reduced table the surface shows the 800 x 600 background of Pic2 and goes to the
 // back, both message lists get 8-point text and the banners stretch to 800 pixels;
 // at both scales the banners then go to the top and bottom edges of the surface.
-void ArrangeSurface(const TableState& state, TableControls& controls);
+void ArrangeSurface(const TableViewState& view, TableControls& controls);
 
 // Seats, toolbar, seat labels, phrase buttons, ready marks and badges; runs before the
 // window is shown. Clears the toolbar latches and hovers and latches the ready button.
-void LayoutSeats(TableState& state, TableControls& controls);
+void LayoutSeats(TableState& state, TableViewState& view, TableControls& controls);
 
 // Countdown, action buttons, card pictures, stacks, declaration buttons, bubbles,
 // message strip, chat line, web panel and the deal geometry; runs once the window is
 // shown. `screen_width` places the small action buttons at the screen's right edge.
-void LayoutTable(TableState& state, TableControls& controls, int screen_width);
+void LayoutTable(TableState& state, TableViewState& view, TableControls& controls,
+                 int screen_width);
 
 // The table window was resized or restored (not minimised): raise it, minimise the
 // lobby, leave the hidden mode the hide key started, and forget the turn timeouts.

@@ -4,20 +4,20 @@
 
 namespace heming {
 
-void ResetTable(TableState& state, TableControls& c) {
+void ResetTable(TableState& state, TableViewState& view, TableControls& c) {
+  ResetTableState(state);
   for (QLabel* bubble : c.Speak) bubble->hide();
   if (c.Talk != nullptr) c.Talk->hide();
 
-  const std::array<PlayArea, kSeats> areas = ComputePlayAreas(state.ScaleX, state.ScaleY);
+  const std::array<PlayArea, kSeats> areas = ComputePlayAreas(view.ScaleX, view.ScaleY);
   for (int p = 0; p < kSeats; ++p) {
     state.SeatBlocks[p].PlayAreaX = areas[p].X;
     state.SeatBlocks[p].PlayAreaY = areas[p].Y;
-    state.SeatBlocks[p].FinishPlace = 4;
   }
 
-  state.HandTop = ComputeHandTop(state.ScaleY);
+  view.HandTop = ComputeHandTop(view.ScaleY);
 
-  const Placement hand_card{{}, {}, 90 * state.ScaleX, 120 * state.ScaleY};
+  const Placement hand_card{{}, {}, 90 * view.ScaleX, 120 * view.ScaleY};
   for (int slot = 0; slot < kCardSlots; ++slot) {
     c.cardImage0[slot]->hide();
     c.cardImage0[slot]->setEnabled(true);
@@ -28,41 +28,18 @@ void ResetTable(TableState& state, TableControls& c) {
   }
 
   for (QLabel* stack : c.shanImage) stack->hide();
-  for (SeatBlock& seat : state.SeatBlocks) seat.CardCount = 0;
-
   c.Time_Img->hide();
   c.Number->hide();
   for (QLabel* badge : c.first) badge->hide();
-
-  state.CurrentTrick.fill({});
-  state.PreviousTrick.fill({});
-
-  state.DeclarePhase = false;
-  state.DeclareTicks = 0;
-  state.DeclareSeconds = 8;
-  for (int p = 1; p < kSeats; ++p) state.PlayedCount[p] = 0;
-  state.SpeakingSeat = 0;
-  state.ReconnectAttempts = 0;
-  state.ReconnectCountdown = 0;
-  state.MustLeadHeart7 = false;
-  state.TurnNoticeCount = 0;
-
   for (QLabel* marker : c.Du) marker->hide();
-  state.DeclarerPos = kNobody;
-  state.CounterDeclarerPos = kNobody;
-
   for (QLabel* button : c.btnJiaofen) {
     button->setEnabled(false);
     button->hide();
   }
-  state.GaveUp = false;
-
   for (int i = 0; i < kActionButtons; ++i) {
     c.Operation[i]->setEnabled(false);
     c.Operation[i]->setVisible(i >= 4);
   }
-
-  state.HoldsHeart7 = false;
 }
 
 }  // namespace heming

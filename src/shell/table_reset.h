@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/table_state.h"
+#include "model/table_state.h"
 #include "shell/table_controls.h"
+#include "shell/table_view_state.h"
 
 namespace heming {
 
@@ -9,6 +10,6 @@ namespace heming {
 // pictures back their size, resets the play areas and the per-game counters, and sets
 // the buttons idle. Names, coins, avatars, ready marks and the connection stay.
 // Running it twice leaves the same table as running it once.
-void ResetTable(TableState& state, TableControls& controls);
+void ResetTable(TableState& state, TableViewState& view, TableControls& controls);
 
 }  // namespace heming

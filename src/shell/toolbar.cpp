@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "net/commands.h"
+#include "wire/protocol.h"
 #include "net/transport.h"
 #include "shell/table_reset.h"
 #include "table/picture_resources.h"
@@ -18,14 +18,16 @@ constexpr int kContinuePicture = 6;
 constexpr int kContinueHoverPicture = 7;
 }  // namespace
 
-void ShowToolbarPicture(const TableState& state, TableControls& controls, int button, int picture) {
+void ShowToolbarPicture(const TableViewState& view, TableControls& controls, int button,
+                        int picture) {
   if (button < 0 || button >= kToolbarButtons) return;
-  if (picture < 0 || picture >= static_cast<int>(state.Pictures.ToolbarPictures.size())) return;
-  LoadButtonPicture(state.Pictures.ToolbarPictures[picture], *controls.AnNiu[button]);
+  if (picture < 0 || picture >= static_cast<int>(view.Pictures.ToolbarPictures.size())) return;
+  LoadButtonPicture(view.Pictures.ToolbarPictures[picture], *controls.AnNiu[button]);
 }
 
-ReadyButton::ReadyButton(TableState& state, TableControls& controls, QObject* parent)
-    : QObject(parent), state_(state), controls_(controls) {
+ReadyButton::ReadyButton(TableState& state, ConnectionState& connection, TableViewState& view,
+                         TableControls& controls, QObject* parent)
+    : QObject(parent), state_(state), connection_(connection), view_(view), controls_(controls) {
   controls_.AnNiu[kReadyButton]->installEventFilter(this);
   controls_.AnNiu[kReadyButton]->setMouseTracking(true);
   controls_.Pic1->installEventFilter(this);
@@ -33,44 +35,45 @@ ReadyButton::ReadyButton(TableState& state, TableControls& controls, QObject* pa
 }
 
 bool ReadyButton::FirstGamePictures() const {
-  return state_.GameNumber < 1 && state_.ReadyPictureFresh;
+  return state_.GameNumber < 1 && view_.ReadyPictureFresh;
 }
 
 void ReadyButton::Click() {
-  state_.ReadyPictureFresh = false;
-  if (state_.ToolbarLatch[kReadyButton]) return;
-  ShowToolbarPicture(state_, controls_, kReadyButton, kContinuePicture);
+  view_.ReadyPictureFresh = false;
+  if (state_.ReadyLatched) return;
+  ShowToolbarPicture(view_, controls_, kReadyButton, kContinuePicture);
   controls_.OK[0]->show();
   controls_.OK[0]->raise();
   state_.ContinuePressed = true;
-  state_.Tasks.StartCountdownTask.Flag = false;
+  state_.Ready[0] = true;
+  connection_.Tasks.StartCountdownTask.Flag = false;
   controls_.Time_Img->hide();
   controls_.Number->hide();
-  state_.ToolbarLatch[kReadyButton] = true;
+  state_.ReadyLatched = true;
   if (!state_.TableResetDone) {
-    ResetTable(state_, controls_);
-    ResetSeatStateFull(state_);
+    ResetTable(state_, view_, controls_);
+    ResetSeatStateFull(state_, connection_);
     state_.TableResetDone = true;
   }
   if (!state_.InGame) {
     Packet ready = MakePacket(command::kSeatChange);
     ready[Packet::kSeat] = state_.SeatBlocks[0].SeatMask;
     ready[Packet::kSubCommand] = command::kContinue;
-    SendPacket(state_, ready);
+    SendPacket(connection_, ready);
   }
 }
 
 void ReadyButton::Hover() {
-  if (state_.HoverShown[kReadyButton]) return;
-  state_.HoverShown[kReadyButton] = true;
-  ShowToolbarPicture(state_, controls_, kReadyButton,
+  if (view_.HoverShown[kReadyButton]) return;
+  view_.HoverShown[kReadyButton] = true;
+  ShowToolbarPicture(view_, controls_, kReadyButton,
                      FirstGamePictures() ? kStartHoverPicture : kContinueHoverPicture);
 }
 
 void ReadyButton::Restore() {
-  if (!state_.HoverShown[kReadyButton]) return;
-  state_.HoverShown[kReadyButton] = false;
-  ShowToolbarPicture(state_, controls_, kReadyButton,
+  if (!view_.HoverShown[kReadyButton]) return;
+  view_.HoverShown[kReadyButton] = false;
+  ShowToolbarPicture(view_, controls_, kReadyButton,
                      FirstGamePictures() ? kStartPicture : kContinuePicture);
 }
 

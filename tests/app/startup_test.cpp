@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "app/main_form.h"
+#include "shell/main_form.h"
 #include "app/table_application.h"
 #include "lobby/lobby_window.h"
-#include "tests/lobby/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace heming {
 namespace {
@@ -45,18 +45,19 @@ class StartupTest : public testing::RuntimeDirTest {
 TEST_F(StartupTest, DirectConnectionStartsTheTickAndTheLogin) {
   ASSERT_TRUE(Start(u"alice$k3y$127.0.0.1$7000$一号房$0$$0$$$"));
   TableState& state = table->State();
+  ConnectionState& connection = table->Connection();
   MainForm& form = table->Form();
   EXPECT_TRUE(observed.ends.empty());
   EXPECT_EQ(LobbyRestores(), 1);
   EXPECT_FALSE(state.IsSpectator);
   EXPECT_EQ(state.SeatBlocks[0].AccountId, u"alice");
-  EXPECT_TRUE(state.PacketPhase);
-  EXPECT_TRUE(state.Tasks.LoginTask.Flag);
+  EXPECT_TRUE(connection.PacketPhase);
+  EXPECT_TRUE(connection.Tasks.LoginTask.Flag);
   EXPECT_TRUE(form.TimerBong().isActive());
   EXPECT_NE(form.Winsock1().SocketState(), Winsock::kClosed);
-  EXPECT_EQ(state.LoginPacket[3], 18);
-  EXPECT_EQ(state.LoginPacket[32], 'k');
-  EXPECT_TRUE(state.Launch.LoginKey.empty()) << "the key is not kept once it is in the packet";
+  EXPECT_EQ(connection.LoginPacket[3], 18);
+  EXPECT_EQ(connection.LoginPacket[32], 'k');
+  EXPECT_TRUE(connection.Launch.LoginKey.empty()) << "the key is not kept once it is in the packet";
   EXPECT_EQ(form.Controls().Location->text(), QStringLiteral("一号房"));
   ASSERT_EQ(form.Controls().Sysmsg[0]->count(), 1);
   EXPECT_EQ(form.Controls().Sysmsg[0]->item(0)->text(), QStringLiteral("正在连接服务器..."));
@@ -64,7 +65,7 @@ TEST_F(StartupTest, DirectConnectionStartsTheTickAndTheLogin) {
 
 TEST_F(StartupTest, UnknownProxyKindWaitsWithoutConnecting) {
   ASSERT_TRUE(Start(u"alice$k$127.0.0.1$7000$room$3$$0$$$"));
-  EXPECT_FALSE(table->State().Tasks.LoginTask.Flag);
+  EXPECT_FALSE(table->Connection().Tasks.LoginTask.Flag);
   EXPECT_FALSE(table->Form().TimerBong().isActive());
   EXPECT_EQ(table->Form().Winsock1().SocketState(), Winsock::kClosed);
   EXPECT_EQ(table->Form().Controls().Sysmsg[0]->item(0)->text(),
@@ -99,8 +100,8 @@ TEST_F(StartupTest, WindowAndScaleFollowTheScreen) {
     table.reset();
     ASSERT_TRUE(Start(line.c_str(), c.width, c.height)) << c.width;
     EXPECT_EQ(table->Form().size(), c.window) << c.width;
-    EXPECT_EQ(table->State().ScaleX, c.scale) << c.width;
-    EXPECT_EQ(table->State().ScaleY, c.scale) << c.width;
+    EXPECT_EQ(table->Form().View().ScaleX, c.scale) << c.width;
+    EXPECT_EQ(table->Form().View().ScaleY, c.scale) << c.width;
     if (c.location_font > 0) {
       EXPECT_EQ(table->Form().Controls().Location->font().pointSize(), c.location_font);
     }

@@ -8,11 +8,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "app/main_form.h"
+#include "shell/main_form.h"
 #include "app/table_application.h"
 #include "lobby/lobby_window.h"
-#include "net/gbk.h"
-#include "tests/lobby/window_fixture.h"
+#include "wire/gbk.h"
+#include "tests/support/window_fixture.h"
 
 namespace heming {
 namespace {
@@ -64,12 +64,13 @@ class SeatingTest : public testing::RuntimeDirTest {
 TEST_F(SeatingTest, SeatsFillThenTheReadyButtonBringsTheDeal) {
   table = std::make_unique<TableApplication>(observed.hooks);
   TableState& state = table->State();
+  ConnectionState& connection = table->Connection();
   const std::u16string line =
       u"player1$k$127.0.0.1$" + QString::number(port).toStdU16String() + u"$一号桌$0$$0$$$";
   ASSERT_TRUE(table->Start({line, 1024, 768}));
   // The traffic log, switched on here, after start-up, so that it goes to this test's file.
-  ASSERT_TRUE(state.TrafficLog.Open(log_path.toStdString()));
-  state.TrafficLog.On = true;
+  ASSERT_TRUE(connection.TrafficLog.Open(log_path.toStdString()));
+  connection.TrafficLog.On = true;
 
   ASSERT_TRUE(PumpUntil([&] { return state.SeatedCount == 4; }, 15000)) << state.SeatedCount;
   TableControls& c = table->Form().Controls();

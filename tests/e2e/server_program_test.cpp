@@ -5,8 +5,8 @@
 #include <QTcpServer>
 #include <regex>
 
-#include "net/gbk.h"
-#include "net/packet_text.h"
+#include "wire/gbk.h"
+#include "wire/packet_text.h"
 #include "test_client.h"
 
 namespace heming::server {

@@ -8,7 +8,7 @@
 #include "hall/hall_options.h"
 #include "hall/hall_window.h"
 #include "lobby/lobby_window.h"
-#include "tests/lobby/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace heming::hall {
 namespace {

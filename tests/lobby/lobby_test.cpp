@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/main_form.h"
+#include "shell/main_form.h"
 #include "lobby/lobby_window.h"
-#include "lobby/single_instance.h"
+#include "platform/single_instance.h"
 #include "lobby/table_window_proc.h"
-#include "tests/lobby/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace heming {
 namespace {
@@ -124,11 +124,12 @@ class TableWindowProcTest : public testing::RuntimeDirTest {
   void SetUp() override {
     testing::RuntimeDirTest::SetUp();
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    form = std::make_unique<MainForm>(state, observed.hooks);
+    form = std::make_unique<MainForm>(state, connection, observed.hooks);
     form->show();
-    table = std::make_unique<TableWindowProcedure>(state, *form);
-    state.Launch.ServerHost = u"127.0.0.1";
-    state.Launch.ServerPort = server.serverPort();
+    table = std::make_unique<TableWindowProcedure>(state, connection, form->Winsock1(),
+                                                   form->TimerBong(), *form);
+    connection.Launch.ServerHost = u"127.0.0.1";
+    connection.Launch.ServerPort = server.serverPort();
     table->Steps.SendLeavePacket = [this] { Note("leave packet"); };
     table->Steps.LeaveTable = [this] { Note("leave table"); };
     table->Steps.ConnectViaProxy = [this] { Note("proxy"); };
@@ -174,6 +175,7 @@ class TableWindowProcTest : public testing::RuntimeDirTest {
 
   ObservedHooks observed;
   TableState state;
+  ConnectionState connection;
   QTcpServer server;
   std::unique_ptr<MainForm> form;
   std::unique_ptr<TableWindowProcedure> table;
@@ -227,12 +229,12 @@ TEST_F(TableWindowProcTest, LeaveRequestConnectedSendsTheLeavePacketFirst) {
   StartLobby();
   QTcpSocket* peer = ConnectTable();
   ASSERT_NE(peer, nullptr);
-  state.Tasks.LinkWatchTask.Arm();
-  state.Tasks.LinkWatchTask.Counter = 1;
+  connection.Tasks.LinkWatchTask.Arm();
+  connection.Tasks.LinkWatchTask.Counter = 1;
   FromLobby(LobbyMsg771);
   EXPECT_EQ(steps, (std::vector<std::string>{"leave packet", "leave table"}));
-  EXPECT_FALSE(state.Tasks.LinkWatchTask.Flag);
-  EXPECT_EQ(state.Tasks.LinkWatchTask.Counter, 0);
+  EXPECT_FALSE(connection.Tasks.LinkWatchTask.Flag);
+  EXPECT_EQ(connection.Tasks.LinkWatchTask.Counter, 0);
   EXPECT_EQ(Numbers(lobby->Received()), std::vector<std::uint32_t>{LobbyMsg1024});
 }
 
@@ -241,10 +243,10 @@ TEST_F(TableWindowProcTest, LeaveCommandDuringAGameLeavesAndAnswersNothing) {
   QTcpSocket* peer = ConnectTable();
   ASSERT_NE(peer, nullptr);
   state.InGame = true;
-  state.Tasks.LinkWatchTask.Arm();
+  connection.Tasks.LinkWatchTask.Arm();
   FromLobby(LobbyMsg1024);
   EXPECT_EQ(steps, (std::vector<std::string>{"leave packet", "leave table"}));
-  EXPECT_FALSE(state.Tasks.LinkWatchTask.Flag);
+  EXPECT_FALSE(connection.Tasks.LinkWatchTask.Flag);
   Pump(200);
   EXPECT_TRUE(lobby->Received().empty());
 }
@@ -261,16 +263,16 @@ TEST_F(TableWindowProcTest, WithoutALobbyOnlyTheLeaveCommandActs) {
 
 TEST_F(TableWindowProcTest, ConnectCommandWhileDormantReconnectsToTheSameServer) {
   // Dormant: socket closed, tick stopped, ready button latched.
-  state.ToolbarLatch[2] = true;
-  state.PacketPhase = false;
+  state.ReadyLatched = true;
+  connection.PacketPhase = false;
   ASSERT_FALSE(form->TimerBong().isActive());
   FromLobby(LobbyMsg22);
   ASSERT_TRUE(PumpUntil([&] { return server.hasPendingConnections(); }));
-  EXPECT_TRUE(state.PacketPhase);
+  EXPECT_TRUE(connection.PacketPhase);
   EXPECT_TRUE(form->TimerBong().isActive());
-  EXPECT_TRUE(state.Tasks.LoginTask.Flag);
-  EXPECT_EQ(state.Tasks.LoginTask.Counter, 0);
-  EXPECT_FALSE(state.ToolbarLatch[2]) << "the ready button takes clicks again";
+  EXPECT_TRUE(connection.Tasks.LoginTask.Flag);
+  EXPECT_EQ(connection.Tasks.LoginTask.Counter, 0);
+  EXPECT_FALSE(state.ReadyLatched) << "the ready button takes clicks again";
   EXPECT_EQ(steps, (std::vector<std::string>{"ready button", "hide countdown"}));
 }
 
@@ -296,13 +298,13 @@ TEST_F(TableWindowProcTest, ConnectCommandByProxyKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     steps.clear();
-    state.Launch.ProxyKind = c.kind;
-    state.Tasks.LoginTask.Arm();
-    state.ToolbarLatch[2] = true;
+    connection.Launch.ProxyKind = c.kind;
+    connection.Tasks.LoginTask.Arm();
+    state.ReadyLatched = true;
     FromLobby(LobbyMsg22);
     EXPECT_EQ(steps, c.steps);
-    EXPECT_EQ(state.Tasks.LoginTask.Flag, c.login_task_after);
-    EXPECT_FALSE(state.ToolbarLatch[2]);
+    EXPECT_EQ(connection.Tasks.LoginTask.Flag, c.login_task_after);
+    EXPECT_FALSE(state.ReadyLatched);
     EXPECT_FALSE(form->TimerBong().isActive());
     EXPECT_FALSE(server.hasPendingConnections());
   }

@@ -64,7 +64,7 @@ class RecordingHost : public TickHost {
 class TickTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    state.PacketPhase = true;
+    connection.PacketPhase = true;
     state.SeatBlocks[0].SeatMask = 2;
   }
 
@@ -72,7 +72,7 @@ class TickTest : public ::testing::Test {
   template <typename Done>
   int TicksUntil(Done done, int limit) {
     for (int i = 1; i <= limit; ++i) {
-      Tick(state, host);
+      Tick(state, connection, host);
       if (done()) return i;
     }
     return -1;
@@ -83,6 +83,7 @@ class TickTest : public ::testing::Test {
   }
 
   TableState state;
+  ConnectionState connection;
   RecordingHost host;
 };
 
@@ -95,26 +96,26 @@ Packet Tagged(std::uint8_t command, std::uint8_t tag) {
 TEST_F(TickTest, QueuedPacketsLeaveOnConsecutiveTicks) {
   for (std::uint8_t i = 0; i < 3; ++i) {
     Packet p = Tagged(24, i);
-    SendPacket(state, p);
+    SendPacket(connection, p);
   }
   for (int tick = 1; tick <= 3; ++tick) {
-    Tick(state, host);
+    Tick(state, connection, host);
     ASSERT_EQ(host.sent.size(), static_cast<std::size_t>(tick)) << "tick " << tick;
     EXPECT_EQ(host.sent.back()[20], tick - 1);
   }
-  Tick(state, host);
+  Tick(state, connection, host);
   EXPECT_EQ(host.sent.size(), 3u);
-  EXPECT_FALSE(state.Tasks.SendTask.Flag);
+  EXPECT_FALSE(connection.Tasks.SendTask.Flag);
   EXPECT_EQ(host.tick_running, 4 - 4) << "every tick stops and restarts the timer";
 }
 
 TEST_F(TickTest, PacketsQueuedWhileDisconnectedAreDropped) {
   host.socket_state = 0;
   Packet p = Tagged(24, 1);
-  SendPacket(state, p);
-  Tick(state, host);
+  SendPacket(connection, p);
+  Tick(state, connection, host);
   host.socket_state = 7;
-  Tick(state, host);
+  Tick(state, connection, host);
   EXPECT_TRUE(host.sent.empty());
 }
 
@@ -123,8 +124,8 @@ TEST_F(TickTest, SentLeavePacketHandsTheScreenBackOrEnds) {
     host = RecordingHost();
     host.lobby = lobby;
     Packet leave = MakePacket(16);
-    SendPacket(state, leave);
-    Tick(state, host);
+    SendPacket(connection, leave);
+    Tick(state, connection, host);
     const std::vector<std::string> expected =
         lobby ? std::vector<std::string>{"send 16", "minimize", "restore lobby"}
               : std::vector<std::string>{"send 16", "end"};
@@ -139,14 +140,14 @@ TEST_F(TickTest, BurstOfFiveIsDispatchedOnTicksTwoToSix) {
     chunk.insert(chunk.end(), p.Bytes.begin(), p.Bytes.end());
   }
   // A quiet period first: the receive task has been running idle.
-  state.Tasks.ReceiveTask.Arm();
-  for (int i = 0; i < 7; ++i) Tick(state, host);
-  ASSERT_EQ(DataArrival(state, chunk), ArrivalResult::kStored);
+  connection.Tasks.ReceiveTask.Arm();
+  for (int i = 0; i < 7; ++i) Tick(state, connection, host);
+  ASSERT_EQ(DataArrival(connection, chunk), ArrivalResult::kStored);
 
   std::vector<int> dispatch_ticks;
   for (int tick = 1; tick <= 8; ++tick) {
     const std::size_t before = host.dispatched.size();
-    Tick(state, host);
+    Tick(state, connection, host);
     if (host.dispatched.size() > before) dispatch_ticks.push_back(tick);
   }
   EXPECT_EQ(dispatch_ticks, (std::vector<int>{2, 3, 4, 5, 6}));
@@ -155,39 +156,39 @@ TEST_F(TickTest, BurstOfFiveIsDispatchedOnTicksTwoToSix) {
 
 TEST_F(TickTest, WatchdogHandsBackAfter5000QuietCountsInAGame) {
   state.InGame = true;
-  state.Tasks.ReceiveTask.Arm();
+  connection.Tasks.ReceiveTask.Arm();
   // The receive task runs every second tick: 5,000 counts take 10,000 ticks.
   const int fired = TicksUntil([&] { return Called("hand back"); }, 10010);
   EXPECT_EQ(fired, 10000);
   EXPECT_EQ(host.calls, (std::vector<std::string>{"sysmsg", "hand back"}));
-  EXPECT_EQ(state.IdleTicks, 0);
+  EXPECT_EQ(connection.IdleTicks, 0);
 
   host = RecordingHost();
   host.lobby = false;
-  state.IdleTicks = kWatchdogLimit;
-  Tick(state, host);
-  Tick(state, host);
+  connection.IdleTicks = kWatchdogLimit;
+  Tick(state, connection, host);
+  Tick(state, connection, host);
   EXPECT_EQ(host.calls, (std::vector<std::string>{"end"}));
 }
 
 TEST_F(TickTest, LoginTaskPostsWaitsAndSendsTheLoginPacketDirectly) {
-  state.LoginPacket = MakePacket(18);
-  state.Tasks.LoginTask.Arm();
+  connection.LoginPacket = MakePacket(18);
+  connection.Tasks.LoginTask.Arm();
   EXPECT_EQ(TicksUntil([&] { return !host.calls.empty(); }, 10), 4);
   EXPECT_EQ(host.calls, (std::vector<std::string>{"post 22", "wait", "post 771", "send 18"}));
   EXPECT_TRUE(state.Connecting);
-  EXPECT_TRUE(state.Tasks.LinkWatchTask.Flag);
-  EXPECT_FALSE(state.Tasks.LoginTask.Flag);
-  EXPECT_EQ(state.SendRing.QueuedBytes(), 0u) << "the login bypasses the send ring";
+  EXPECT_TRUE(connection.Tasks.LinkWatchTask.Flag);
+  EXPECT_FALSE(connection.Tasks.LoginTask.Flag);
+  EXPECT_EQ(connection.SendRing.QueuedBytes(), 0u) << "the login bypasses the send ring";
 }
 
 TEST_F(TickTest, LoginTaskGivesUpWhenTheServerNeverAnswers) {
   host.connects = false;
-  state.Tasks.LoginTask.Arm();
-  for (int i = 0; i < 4; ++i) Tick(state, host);
+  connection.Tasks.LoginTask.Arm();
+  for (int i = 0; i < 4; ++i) Tick(state, connection, host);
   EXPECT_EQ(host.calls, (std::vector<std::string>{"post 22", "wait", "hand back", "sysmsg"}));
   EXPECT_FALSE(state.Connecting);
-  EXPECT_FALSE(state.Tasks.LoginTask.Flag);
+  EXPECT_FALSE(connection.Tasks.LoginTask.Flag);
 }
 
 TEST_F(TickTest, LinkWatchByGameState) {
@@ -209,9 +210,9 @@ TEST_F(TickTest, LinkWatchByGameState) {
     host.lobby = c.lobby;
     state.InGame = c.in_game;
     state.Online = c.online;
-    state.Tasks.LinkWatchTask.Arm();
-    Tick(state, host);
-    Tick(state, host);
+    connection.Tasks.LinkWatchTask.Arm();
+    Tick(state, connection, host);
+    Tick(state, connection, host);
     EXPECT_EQ(host.calls, c.calls) << c.name;
   }
 }
@@ -223,16 +224,16 @@ class TurnTimeoutTest : public TickTest {
     state.MyTurn = true;
     state.TurnSeconds = 15;
     state.CountdownSeconds = seconds;
-    state.Tasks.TurnCountdownTask.Arm();
+    connection.Tasks.TurnCountdownTask.Arm();
   }
   void RunOut() {
-    for (int i = 0; i < 20; ++i) Tick(state, host);
+    for (int i = 0; i < 20; ++i) Tick(state, connection, host);
   }
 };
 
 TEST_F(TurnTimeoutTest, CountsDownOncePerSecondAndWarnsBelowSix) {
   StartTurn(7);
-  for (int i = 0; i < 40; ++i) Tick(state, host);
+  for (int i = 0; i < 40; ++i) Tick(state, connection, host);
   EXPECT_EQ(host.calls, (std::vector<std::string>{"show 6 green", "warning sound", "show 5 red"}));
 }
 
@@ -240,13 +241,13 @@ TEST_F(TurnTimeoutTest, TimeoutWithoutMustPlayQueuesAPass) {
   StartTurn(0);
   RunOut();
   Packet out;
-  ASSERT_TRUE(RemovePacketToSend(state, out));
+  ASSERT_TRUE(RemovePacketToSend(connection, out));
   EXPECT_EQ(out[3], 7);
   EXPECT_EQ(out[6], 2);
   EXPECT_EQ(out[15], 1);
   EXPECT_EQ(state.TimeoutCount, 1);
   EXPECT_EQ(state.CountdownSeconds, 15);
-  EXPECT_FALSE(state.Tasks.TurnCountdownTask.Flag);
+  EXPECT_FALSE(connection.Tasks.TurnCountdownTask.Flag);
 }
 
 TEST_F(TurnTimeoutTest, SecondTimeoutPressesTheHideKeyBeforeActing) {
@@ -260,7 +261,7 @@ TEST_F(TurnTimeoutTest, SecondTimeoutPressesTheHideKeyBeforeActing) {
   // The first timeout's pass leaves on the way; the hide key comes before this pass.
   EXPECT_EQ(host.calls, (std::vector<std::string>{"send 7", "hide action buttons", "hide key",
                                                   "hide countdown"}));
-  EXPECT_EQ(state.SendRing.QueuedBytes(), Packet::kSize);
+  EXPECT_EQ(connection.SendRing.QueuedBytes(), Packet::kSize);
 }
 
 TEST_F(TurnTimeoutTest, ForcedLeadPlaysTheHeartsSevenFromTheLastFourCards) {
@@ -302,8 +303,8 @@ TEST_F(TurnTimeoutTest, ForcedLeadPlaysTheHeartsSevenFromTheLastFourCards) {
 TEST_F(TickTest, StartCountdownExpiryResetsOnceAndQueuesTheContinuePacket) {
   state.Online = true;
   state.CountdownSeconds = 1;
-  state.Tasks.StartCountdownTask.Arm();
-  for (int i = 0; i < 41; ++i) Tick(state, host);
+  connection.Tasks.StartCountdownTask.Arm();
+  for (int i = 0; i < 41; ++i) Tick(state, connection, host);
   // The continue packet went out through the send task on the tick after expiry.
   ASSERT_EQ(host.sent.size(), 1u);
   EXPECT_EQ(host.sent[0][3], 16);
@@ -311,12 +312,12 @@ TEST_F(TickTest, StartCountdownExpiryResetsOnceAndQueuesTheContinuePacket) {
   EXPECT_EQ(host.sent[0][15], 1);
   EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "reset table"), 1);
   EXPECT_TRUE(state.TableResetDone);
-  EXPECT_TRUE(state.ToolbarLatch[2]);
+  EXPECT_TRUE(state.ReadyLatched);
 
   // A second expiry (the table already reset) only sends the packet again.
   host = RecordingHost();
-  state.Tasks.StartCountdownTask.Arm();
-  for (int i = 0; i < 21; ++i) Tick(state, host);
+  connection.Tasks.StartCountdownTask.Arm();
+  for (int i = 0; i < 21; ++i) Tick(state, connection, host);
   EXPECT_FALSE(Called("reset table"));
   EXPECT_EQ(host.sent.size(), 1u);
 }
@@ -329,7 +330,7 @@ TEST_F(TickTest, DeclarationTimeoutAnswersWithTheDefault) {
   state.DeclareDefault = 3;
   state.CountdownSeconds = 1;
   state.DeclareTicks = 0;
-  for (int i = 0; i < 40; ++i) Tick(state, host);
+  for (int i = 0; i < 40; ++i) Tick(state, connection, host);
   EXPECT_EQ(host.calls, (std::vector<std::string>{"show 0 red", "hide declare buttons", "declare 3",
                                                   "hide countdown"}));
   EXPECT_FALSE(state.DeclareFirstPass);
@@ -339,20 +340,20 @@ TEST_F(TickTest, DeclarationTimeoutAnswersWithTheDefault) {
 TEST_F(TickTest, CountdownsFreezeWhileOffline) {
   state.Online = false;
   state.CountdownSeconds = 10;
-  state.Tasks.TurnCountdownTask.Arm();
+  connection.Tasks.TurnCountdownTask.Arm();
   state.DeclarePhase = true;
-  for (int i = 0; i < 100; ++i) Tick(state, host);
+  for (int i = 0; i < 100; ++i) Tick(state, connection, host);
   EXPECT_EQ(state.CountdownSeconds, 10);
   EXPECT_TRUE(host.calls.empty());
 }
 
 TEST_F(TickTest, BlinkAlternatesAndEndsOnTheNormalPicture) {
   state.BlinkCount = 3;
-  state.Tasks.BlinkTask.Arm();
-  for (int i = 0; i < 40; ++i) Tick(state, host);
+  connection.Tasks.BlinkTask.Arm();
+  for (int i = 0; i < 40; ++i) Tick(state, connection, host);
   EXPECT_EQ(host.calls,
             (std::vector<std::string>{"chat pic 2", "chat pic 3", "chat pic 2", "chat pic 2"}));
-  EXPECT_FALSE(state.Tasks.BlinkTask.Flag);
+  EXPECT_FALSE(connection.Tasks.BlinkTask.Flag);
 }
 
 TEST_F(TickTest, AFaultInAHandlerIsReportedAndTheTickGoesOn) {
@@ -360,12 +361,12 @@ TEST_F(TickTest, AFaultInAHandlerIsReportedAndTheTickGoesOn) {
     void DispatchPacket(const Packet&) override { throw std::runtime_error("bad packet"); }
   } throwing;
   const Packet p = Tagged(6, 1);
-  DataArrival(state, p.Bytes);
+  DataArrival(connection, p.Bytes);
   Packet keep = Tagged(24, 9);
-  SendPacket(state, keep);
+  SendPacket(connection, keep);
   testing::internal::CaptureStderr();
-  Tick(state, throwing);
-  Tick(state, throwing);
+  Tick(state, connection, throwing);
+  Tick(state, connection, throwing);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("bad packet"), std::string::npos);
   EXPECT_EQ(throwing.tick_running, 0) << "the timer was started again";
@@ -373,9 +374,9 @@ TEST_F(TickTest, AFaultInAHandlerIsReportedAndTheTickGoesOn) {
 }
 
 TEST_F(TickTest, KeepAliveCarriesTheOwnSeat) {
-  KeepAlive(state);
+  KeepAlive(state, connection);
   Packet out;
-  ASSERT_TRUE(RemovePacketToSend(state, out));
+  ASSERT_TRUE(RemovePacketToSend(connection, out));
   EXPECT_EQ(out[3], 24);
   EXPECT_EQ(out[6], 2);
 }

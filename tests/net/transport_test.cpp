@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "net/gbk.h"
+#include "wire/gbk.h"
 
 namespace heming {
 namespace {
@@ -29,7 +29,7 @@ std::vector<std::uint8_t> Concat(std::initializer_list<Packet> packets) {
 class TransportTest : public ::testing::Test {
  protected:
   void SetUp() override { state.PacketPhase = true; }
-  TableState state;
+  ConnectionState state;
 };
 
 TEST_F(TransportTest, ChunkOf300BytesGivesOnePacketAndKeepsTheRest) {

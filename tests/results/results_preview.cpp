@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <cstring>
 
-#include "app/app_hooks.h"
-#include "app/main_form.h"
-#include "app/table_state.h"
-#include "lobby/other_exit_window.h"
+#include "platform/app_hooks.h"
+#include "shell/main_form.h"
+#include "model/table_state.h"
+#include "shell/other_exit_window.h"
 #include "results/hero_window.h"
 #include "results/score_window.h"
 #include "shell/table_layout.h"
@@ -26,7 +26,7 @@ using namespace heming;
 
 const char16_t* kNames[] = {u"自己", u"左家高手", u"对家的名字很长很长", u"右家"};
 
-void FillScore(const TableState& st, ScoreWindow& score) {
+void FillScore(const TableViewState& st, ScoreWindow& score) {
   for (int p = 0; p < 4; ++p) {
     score.ID[p]->setText(QString::fromStdU16String(kNames[p]));
     LoadButtonPicture(st.Pictures.AvatarPictures[p * 5], *score.Tou[p]);
@@ -38,7 +38,7 @@ void FillScore(const TableState& st, ScoreWindow& score) {
   }
 }
 
-void FillHero(const TableState& st, HeroWindow& hero) {
+void FillHero(const TableViewState& st, HeroWindow& hero) {
   for (int p = 0; p < 4; ++p) {
     hero.ID[p]->setText(QString::fromStdU16String(kNames[p]));
     LoadButtonPicture(st.Pictures.AvatarPictures[p * 5 + 1], *hero.Tou[p]);
@@ -62,22 +62,23 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   TableState state;
-  state.ScaleX = state.ScaleY = 1.0f;
-  state.Pictures = BuildPictureTables(1.0f);
+  ConnectionState connection;
   AppHooks hooks = AppHooks::Plain();
-  MainForm form(state, hooks);
+  MainForm form(state, connection, hooks);
+  form.View().ScaleX = form.View().ScaleY = 1.0f;
+  form.View().Pictures = BuildPictureTables(1.0f);
   form.setGeometry(0, 0, 1024, 768);
-  ArrangeSurface(state, form.Controls());
-  LayoutSeats(state, form.Controls());
+  ArrangeSurface(form.View(), form.Controls());
+  LayoutSeats(state, form.View(), form.Controls());
   form.show();
-  LayoutTable(state, form.Controls(), 1024);
+  LayoutTable(state, form.View(), form.Controls(), 1024);
 
   ScoreWindow& score = form.Score();
-  FillScore(state, score);
+  FillScore(form.View(), score);
   score.move(4, 4);
   score.show();
   HeroWindow& hero = form.Hero();
-  FillHero(state, hero);
+  FillHero(form.View(), hero);
   hero.move(364, 316);
   hero.show();
   form.OtherExit().ShowNotice(QStringLiteral("玩家对家的名字很长很长退出了游戏！游戏结束！"), form);

@@ -5,10 +5,10 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/app_hooks.h"
-#include "app/main_form.h"
-#include "app/table_state.h"
-#include "lobby/other_exit_window.h"
+#include "platform/app_hooks.h"
+#include "shell/main_form.h"
+#include "model/table_state.h"
+#include "shell/other_exit_window.h"
 #include "results/hero_window.h"
 #include "results/score_window.h"
 #include "table/picture_tables.h"
@@ -203,9 +203,10 @@ TEST(OtherExitWindowTest, CancelOnlyHidesOkRunsItsAction) {
 
 TEST(MainFormWindowsTest, EachWindowIsMadeOnceAsAToolWindowCentredOverTheTable) {
   TableState state;
-  state.Pictures = BuildPictureTables(1.0f);
+  ConnectionState connection;
   AppHooks hooks = AppHooks::Plain();
-  MainForm form(state, hooks);
+  MainForm form(state, connection, hooks);
+  form.View().Pictures = BuildPictureTables(1.0f);
   form.setGeometry(0, 0, 1024, 768);
 
   ScoreWindow& score = form.Score();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cards.h"
+#include "tests/rules/cards.h"
 
 namespace heming {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cards.h"
+#include "tests/rules/cards.h"
 
 namespace heming {
 namespace {
@@ -118,18 +118,6 @@ TEST(IsPlayableTest, CombinesCheckHeart7AndComparison) {
     EXPECT_EQ(IsPlayable(c.play, c.must_lead_heart7, c.last), c.playable)
         << Describe(c.play) << (c.must_lead_heart7 ? " (hearts 7 lead)" : "");
   }
-}
-
-TEST(IsPlayableTest, TableVersionReadsTheTurnAndRecordsTheCheck) {
-  TableState state;
-  state.LastPlay = Last({"9s", "9d"});
-  const auto play = Cards({"bj", "10d"});
-  EXPECT_TRUE(IsPlayable(state, play));
-  EXPECT_EQ(state.CheckedPlay.Type, 2);
-  EXPECT_EQ(state.CheckedPlay.Cards[1], play[1]);
-  state.LastPlay = {};
-  state.MustLeadHeart7 = true;
-  EXPECT_FALSE(IsPlayable(state, play));
 }
 
 TEST(ListPlayTest, NaturalsThenBigThenSmallJoker) {

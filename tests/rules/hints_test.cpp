@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cards.h"
-#include "net/transport.h"
+#include "tests/rules/cards.h"
 #include "rules/combination.h"
 
 namespace heming {
@@ -11,9 +10,7 @@ namespace {
 
 using test_cards::Card;
 using test_cards::Cards;
-using test_cards::Deal;
 using test_cards::Describe;
-using test_cards::RaisedSlots;
 
 std::string Proposed(const std::vector<CardCode>& hand, const HintProposal& proposal) {
   return Describe(ProposalCards(hand, proposal));
@@ -118,55 +115,6 @@ TEST(HintFollowTest, UnknownTypesAndMalformedRecordsFindNothing) {
   last.Type = 2;
   last.Cards[0] = kRankSmallJoker * 256 + kSuitDiamonds;
   EXPECT_FALSE(ProposeFollow(hand, last).has_value());
-}
-
-class HintTableTest : public ::testing::Test, public TurnActions {
- protected:
-  void HideTurnActions() override { ++hidden; }
-
-  TableState state;
-  RaisedSlots selection;
-  int hidden = 0;
-};
-
-TEST_F(HintTableTest, LeadRaisesTheProposedSlotsAndMovesTheCursor) {
-  Deal(state, Cards({"As", "Qh", "7s", "7h"}), {10, 11, 12, 13});
-  HintLead(state, selection);
-  EXPECT_EQ(selection.raised, (std::set<int>{12, 13}));
-  EXPECT_EQ(state.HintCursor, 2);
-
-  state.HintCursor = 4;
-  selection.raised.clear();
-  HintLead(state, selection);
-  EXPECT_TRUE(selection.raised.empty());
-  EXPECT_EQ(state.HintCursor, 4);
-}
-
-TEST_F(HintTableTest, FollowRaisesTheProposalWithoutPassing) {
-  Deal(state, Cards({"sj", "Qh", "Jd"}), {4, 2, 0});
-  const auto last = Cards({"10s", "10d"});
-  state.LastPlay = MakeLastPlay(last, 2);
-  HintFollow(state, selection, *this);
-  EXPECT_EQ(selection.raised, (std::set<int>{4, 0}));
-  EXPECT_EQ(hidden, 0);
-  Packet queued;
-  EXPECT_FALSE(RemovePacketToSend(state, queued));
-}
-
-TEST_F(HintTableTest, FollowWithNothingToBeatPasses) {
-  state.SeatBlocks[0].SeatMask = 4;
-  Deal(state, Cards({"Qh", "Jd"}));
-  const auto last = Cards({"10s", "10d"});
-  state.LastPlay = MakeLastPlay(last, 2);
-  HintFollow(state, selection, *this);
-  EXPECT_TRUE(selection.raised.empty());
-  EXPECT_EQ(hidden, 1);
-  Packet queued;
-  ASSERT_TRUE(RemovePacketToSend(state, queued));
-  Packet pass = MakePacket(7);
-  pass[6] = 4;
-  pass[15] = 1;
-  EXPECT_EQ(queued, pass);
 }
 
 }  // namespace

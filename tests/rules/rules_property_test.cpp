@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <random>
 
-#include "cards.h"
+#include "tests/rules/cards.h"
 #include "rules/combination.h"
 #include "rules/hints.h"
 

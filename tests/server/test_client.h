@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "net/packet.h"
+#include "wire/packet.h"
 
 namespace heming::server {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "app/app_hooks.h"
-#include "app/main_form.h"
-#include "app/table_state.h"
-#include "app/window_geometry.h"
+#include "platform/app_hooks.h"
+#include "shell/main_form.h"
+#include "model/table_state.h"
+#include "shell/window_geometry.h"
 #include "shell/table_layout.h"
 #include "table/picture_tables.h"
 
@@ -21,23 +21,24 @@ inline AppHooks ObservingHooks(std::vector<int>& ends) {
 // window and the surface fill the screen, then the surface, the seats and the rest.
 struct LaidOutTable {
   TableState state;
+  ConnectionState connection;
   std::vector<int> ends;  // exit codes the program would have ended with
   AppHooks hooks = ObservingHooks(ends);
-  MainForm form{state, hooks};
+  MainForm form{state, connection, hooks};
   TableControls& c = form.Controls();
 
   LaidOutTable(int screen_width, int screen_height) {
     const WindowGeometry geometry = ComputeWindowGeometry(screen_width, screen_height);
-    state.ScaleX = state.ScaleY = geometry.Scale;
-    state.Pictures = BuildPictureTables(state.ScaleX);
+    form.View().ScaleX = form.View().ScaleY = geometry.Scale;
+    form.View().Pictures = BuildPictureTables(form.View().ScaleX);
     form.resize(geometry.WindowTwips.Width / kTwipsPerPixel,
                 geometry.WindowTwips.Height / kTwipsPerPixel);
     form.Pic1()->setGeometry(geometry.Pic1.Left, geometry.Pic1.Top, geometry.Pic1.Width,
                              geometry.Pic1.Height);
-    ArrangeSurface(state, c);
-    LayoutSeats(state, c);
+    ArrangeSurface(form.View(), c);
+    LayoutSeats(state, form.View(), c);
     form.show();
-    LayoutTable(state, c, screen_width);
+    LayoutTable(state, form.View(), c, screen_width);
   }
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/window_geometry.h"
+
 namespace heming {
 namespace {
 
@@ -116,6 +118,26 @@ TEST(PlayAreaTest, StoredRoundedHalfToEven) {
             (Areas{{{391, 340}, {164, 242}, {312, 168}, {508, 242}}}));
   EXPECT_EQ(ComputeHandTop(1), 565);
   EXPECT_EQ(ComputeHandTop(kReduced), 441);
+}
+
+TEST(WindowGeometryTest, ScreenSizes) {
+  struct Case {
+    int w, h;
+    decltype(WindowGeometry::WindowTwips) window_twips, pic1;
+    float scale;
+  };
+  const Case cases[] = {
+      {1024, 768, {0, 0, 15360, 11520}, {0, 0, 1024, 768}, 1.0f},
+      {800, 600, {0, 0, 12000, 9000}, {0, 0, 800, 600}, 0.78125f},
+      {1280, 1024, {0, 0, 15600, 11940}, {8, 20, 1024, 768}, 1.0f},
+      {1280, 768, {0, 0, 15600, 11520}, {8, 0, 1024, 768}, 1.0f},
+  };
+  for (const Case& c : cases) {
+    const WindowGeometry g = ComputeWindowGeometry(c.w, c.h);
+    EXPECT_EQ(g.WindowTwips, c.window_twips) << c.w << "x" << c.h;
+    EXPECT_EQ(g.Pic1, c.pic1) << c.w << "x" << c.h;
+    EXPECT_EQ(g.Scale, c.scale) << c.w << "x" << c.h;
+  }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "lobby/lobby_window.h"
 #include "table/picture_resources.h"
 #include "table_fixture.h"
-#include "tests/lobby/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace heming {
 namespace {
@@ -31,8 +31,8 @@ TEST(TableLayoutWidgetTest, FullTableAt1024x768) {
   EXPECT_EQ(t.c.Du[3]->pos(), QPoint(700, 95));
   // The clock starts below the surface, out of sight.
   EXPECT_GE(t.c.Time_Img->y(), t.form.Pic1()->height());
-  EXPECT_EQ(t.state.DealLeft, 300);
-  EXPECT_EQ(t.state.DealSourceLeft, 800);
+  EXPECT_EQ(t.form.View().DealLeft, 300);
+  EXPECT_EQ(t.form.View().DealSourceLeft, 800);
 }
 
 TEST(TableLayoutWidgetTest, ReducedTableAt800x600) {
@@ -50,8 +50,8 @@ TEST(TableLayoutWidgetTest, ReducedTableAt800x600) {
   EXPECT_EQ(t.c.Level[0]->font().pointSizeF(), 8);
   EXPECT_EQ(t.c.Sysmsg[0]->font().pointSizeF(), 8);
   EXPECT_EQ(t.c.Number->font().pointSizeF(), 12);
-  EXPECT_EQ(t.state.DealLeft, 234);
-  EXPECT_EQ(t.state.DealSourceLeft, 625);
+  EXPECT_EQ(t.form.View().DealLeft, 234);
+  EXPECT_EQ(t.form.View().DealSourceLeft, 625);
 }
 
 TEST(TableLayoutWidgetTest, StartsWithButtonsIdleAndTheReadyButtonLatched) {
@@ -68,7 +68,8 @@ TEST(TableLayoutWidgetTest, StartsWithButtonsIdleAndTheReadyButtonLatched) {
   }
   EXPECT_TRUE(t.c.Chat->isVisible());
   EXPECT_TRUE(t.c.Sysmsg[0]->isVisible());
-  EXPECT_EQ(t.state.ToolbarLatch, (std::array<bool, 9>{false, false, true}));
+  EXPECT_EQ(t.form.View().ToolbarLatch, (std::array<bool, 9>{}));
+  EXPECT_TRUE(t.state.ReadyLatched);
 }
 
 bool Shows(const QLabel* control, int picture_id) {

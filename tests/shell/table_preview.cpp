@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_hooks.h"
-#include "app/main_form.h"
-#include "app/table_state.h"
-#include "app/window_geometry.h"
+#include "platform/app_hooks.h"
+#include "shell/main_form.h"
+#include "model/table_state.h"
+#include "shell/window_geometry.h"
 #include "shell/table_layout.h"
 #include "shell/table_reset.h"
 #include "table/picture_resources.h"
@@ -26,7 +26,7 @@ void Outline(QLabel* picture) {
   if (picture->pixmap().isNull()) picture->setFrameShape(QFrame::Box);
 }
 
-void FillTable(TableState& st, TableControls& c, bool declare) {
+void FillTable(const TableViewState& st, TableControls& c, bool declare) {
   const float sx = st.ScaleX;
   const float sy = st.ScaleY;
   const char16_t* names[] = {u"[新手] 自己", u"[高手] 左家", u"[大师] 对家", u"[新手] 右家"};
@@ -123,23 +123,24 @@ int main(int argc, char** argv) {
   }
 
   TableState state;
+  ConnectionState connection;
   AppHooks hooks = AppHooks::Plain();
-  MainForm form(state, hooks);
+  MainForm form(state, connection, hooks);
   TableControls& c = form.Controls();
   const WindowGeometry geometry = ComputeWindowGeometry(width, height);
-  state.ScaleX = state.ScaleY = geometry.Scale;
-  state.Pictures = BuildPictureTables(state.ScaleX);
+  form.View().ScaleX = form.View().ScaleY = geometry.Scale;
+  form.View().Pictures = BuildPictureTables(form.View().ScaleX);
   form.resize(geometry.WindowTwips.Width / kTwipsPerPixel,
               geometry.WindowTwips.Height / kTwipsPerPixel);
   form.move(0, 0);
   form.Pic1()->setGeometry(geometry.Pic1.Left, geometry.Pic1.Top, geometry.Pic1.Width,
                            geometry.Pic1.Height);
-  ArrangeSurface(state, c);
-  LayoutSeats(state, c);
+  ArrangeSurface(form.View(), c);
+  LayoutSeats(state, form.View(), c);
   form.show();
-  LayoutTable(state, c, width);
-  ResetTable(state, c);
-  FillTable(state, c, declare);
+  LayoutTable(state, form.View(), c, width);
+  ResetTable(state, form.View(), c);
+  FillTable(form.View(), c, declare);
 
   if (grab_file != nullptr) {
     QTimer::singleShot(300, [&] {

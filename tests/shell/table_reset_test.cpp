@@ -64,7 +64,7 @@ TableSnapshot Snapshot(LaidOutTable& t) {
   }
   const TableState& st = t.state;
   s.seats = st.SeatBlocks;
-  s.hand_top = st.HandTop;
+  s.hand_top = t.form.View().HandTop;
   s.current = st.CurrentTrick;
   s.previous = st.PreviousTrick;
   s.played = st.PlayedCount;
@@ -118,7 +118,6 @@ void PlayAGame(LaidOutTable& t) {
     st.PreviousTrick[p].Slots[26] = 5;
     st.PlayedCount[p] = 6;
   }
-  st.HandTop = 1;
   st.SpeakingSeat = 3;
   st.DeclarePhase = true;
   st.DeclareTicks = 9;
@@ -136,9 +135,9 @@ class TableResetAtBothScales : public ::testing::TestWithParam<QSize> {};
 TEST_P(TableResetAtBothScales, ClearsAGameAndRunningItTwiceEqualsOnce) {
   LaidOutTable t(GetParam().width(), GetParam().height());
   PlayAGame(t);
-  ResetTable(t.state, t.c);
+  ResetTable(t.state, t.form.View(), t.c);
   const TableSnapshot once = Snapshot(t);
-  ResetTable(t.state, t.c);
+  ResetTable(t.state, t.form.View(), t.c);
   EXPECT_TRUE(Snapshot(t) == once);
 
   const TableControls& c = t.c;
@@ -185,11 +184,11 @@ INSTANTIATE_TEST_SUITE_P(BothScales, TableResetAtBothScales,
 TEST(TableResetTest, ReducedTablePlayAreasHandRowAndCardSize) {
   LaidOutTable t(800, 600);
   PlayAGame(t);
-  ResetTable(t.state, t.c);
+  ResetTable(t.state, t.form.View(), t.c);
   EXPECT_EQ(t.state.SeatBlocks[0].PlayAreaX, 391);
   EXPECT_EQ(t.state.SeatBlocks[0].PlayAreaY, 340);
   EXPECT_EQ(t.state.SeatBlocks[2].PlayAreaX, 312);
-  EXPECT_EQ(t.state.HandTop, 441);
+  EXPECT_EQ(t.form.View().HandTop, 441);
   // A card a game had shrunk is 90 x 120 scaled again, where it stood.
   EXPECT_EQ(ExactRect(t.c.cardImage0[4]), (ControlRect{500.5f, 435, 70.3125f, 93.75f}));
   EXPECT_EQ(t.c.cardImage0[4]->size(), QSize(70, 94));
@@ -205,7 +204,7 @@ TEST(TableResetTest, LeavesPlayersReadyMarksAndTheConnectionAlone) {
   t.state.SeatBlocks[1].SeatMask = 4;
   t.state.SeatBlocks[1].AccountId = u"ming";
   PlayAGame(t);
-  ResetTable(t.state, t.c);
+  ResetTable(t.state, t.form.View(), t.c);
   EXPECT_EQ(t.c.Nid[1]->text(), QStringLiteral("[新手] 小明"));
   EXPECT_EQ(t.c.Cash[1]->text(), QStringLiteral("1200金币"));
   EXPECT_FALSE(t.c.OK[1]->isHidden());

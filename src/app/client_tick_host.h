@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/app_hooks.h"
+#include "model/table_state.h"
+#include "net/tick_scheduler.h"
+
+namespace heming {
+
+class MainForm;
+class MessageDispatcher;
+
+// The tick's view of the running client: the table window's socket, timers and
+// controls, and the lobby. Also feeds the socket's events into the table state.
+class ClientTickHost : public TickHost {
+ public:
+  ClientTickHost(TableState& state, MainForm& form, AppHooks& hooks, MessageDispatcher& dispatcher);
+
+  int SocketState() override;
+  void SendToSocket(const Packet& packet) override;
+  bool WaitForConnection(int limit_ms) override;
+  void StopTick() override;
+  void StartTick() override;
+  void StartKeepAlive() override;
+  bool LobbyExists() override;
+  void RestoreLobby() override;
+  void PostToLobby(int number) override;
+  void MinimizeTable() override;
+  void EndProgram() override;
+  void ShowSystemMessage(const std::u16string& line) override;
+  void HandBackToLobby() override;
+  void LoadReconnectForm() override;
+  void DispatchPacket(const Packet& packet) override;
+  void ResetTable() override;
+  void Declare(std::int16_t choice) override;
+  void SubmitPlay() override;
+  void PressHideKey() override;
+  void ShowCountdown(std::int16_t seconds, bool warning) override;
+  void HideCountdown() override;
+  void HideDeclareButtons() override;
+  void HideActionButtons() override;
+  void LowerRaisedCards() override;
+  void RaiseOwnCard(std::int16_t slot) override;
+  void ShowChatButtonPicture(int toolbar_picture) override;
+  void ShowReadyButtonPicture(int toolbar_picture) override;
+  void PlayCountdownWarning() override;
+
+ private:
+  void OnDataArrival();
+
+  TableState& state_;
+  MainForm& form_;
+  AppHooks& hooks_;
+  MessageDispatcher& dispatcher_;
+};
+
+}  // namespace heming

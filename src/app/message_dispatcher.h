@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+#include "model/table_state.h"
+#include "net/connection_state.h"
+#include "shell/seating_view.h"
+#include "wire/packet.h"
+
+namespace heming {
+
+// The receive path of every packet the tick takes: the connection keeps the echo bytes
+// and logs it, the model applies it, and the views draw what changed.
+class MessageDispatcher {
+ public:
+  MessageDispatcher(TableState& state, ConnectionState& connection, SeatingView& view);
+
+  // The game-flow messages (deal, declarations, turns, settlement) and chat.
+  std::function<void(const Packet&)> GameMessage;
+
+  void DispatchPacket(const Packet& packet);
+
+ private:
+  TableState& state_;
+  ConnectionState& connection_;
+  SeatingView& view_;
+};
+
+}  // namespace heming

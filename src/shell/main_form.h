@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "platform/app_hooks.h"
+#include "model/table_state.h"
+#include "net/connection_state.h"
+#include "platform/winsock.h"
+#include "shell/table_controls.h"
+#include "shell/table_view_state.h"
+
+class QLabel;
+
+namespace heming {
+
+class HeroWindow;
+class OtherExitWindow;
+class ScoreWindow;
+class WebPanel;
+
+// The table window: hosts the table surface Pic1 and every control on it.
+class MainForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  MainForm(TableState& state, ConnectionState& connection, AppHooks& hooks,
+           QWidget* parent = nullptr);
+  ~MainForm() override;
+
+  QWidget* Pic1() const { return pic1_; }
+  TableControls& Controls() { return controls_; }
+  TableViewState& View() { return view_; }
+  ConnectionState& Connection() { return connection_; }
+  Winsock& Winsock1() { return winsock1_; }
+  // The 50 ms tick and the 5 s keep-alive.
+  QTimer& TimerBong() { return timer_bong_; }
+  QTimer& TimerKeepAlive() { return timer_keep_alive_; }
+
+  // The secondary windows and the web panel, created on first use and afterwards
+  // only shown and hidden. The windows are tool windows of the table.
+  ScoreWindow& Score();
+  HeroWindow& Hero();
+  OtherExitWindow& OtherExit();
+  WebPanel& Web();
+  // Closes the notices about leaving that are open, without creating any.
+  void CloseExitNotices();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  TableState& state_;
+  ConnectionState& connection_;
+  AppHooks& hooks_;
+  TableViewState view_;
+  QWidget* pic1_;
+  TableControls controls_;
+  Winsock winsock1_;
+  QTimer timer_bong_;
+  QTimer timer_keep_alive_;
+  ScoreWindow* score_ = nullptr;
+  HeroWindow* hero_ = nullptr;
+  OtherExitWindow* other_exit_ = nullptr;
+  std::unique_ptr<WebPanel> web_;
+};
+
+}  // namespace heming
