@@ -6,11 +6,11 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "shell/main_form.h"
-#include "shell/exit_flows.h"
-#include "lobby/lobby_window.h"
 #include "app/message_dispatcher.h"
+#include "lobby/lobby_window.h"
 #include "net/transport.h"
+#include "shell/exit_flows.h"
+#include "shell/main_form.h"
 #include "shell/table_reset.h"
 #include "shell/toolbar.h"
 
@@ -21,13 +21,14 @@ constexpr int kRaiseFraction = 5;  // a raised card stands a fifth of its height
 }  // namespace
 
 ClientTickHost::ClientTickHost(TableState& state, MainForm& form, AppHooks& hooks,
-                     MessageDispatcher& dispatcher)
+                               MessageDispatcher& dispatcher)
     : state_(state), form_(form), hooks_(hooks), dispatcher_(dispatcher) {
   Winsock& socket = form_.Winsock1();
   QObject::connect(&socket, &Winsock::DataArrival, &form_, [this] { OnDataArrival(); });
   // The peer's close only closes our side; the link watch notices the loss.
   QObject::connect(&socket, &Winsock::CloseEvent, &form_, [&socket] { socket.Close(); });
-  QObject::connect(&form_.TimerBong(), &QTimer::timeout, &form_, [this] { Tick(state_, form_.Connection(), *this); });
+  QObject::connect(&form_.TimerBong(), &QTimer::timeout, &form_,
+                   [this] { Tick(state_, form_.Connection(), *this); });
   QObject::connect(&form_.TimerKeepAlive(), &QTimer::timeout, &form_,
                    [this] { KeepAlive(state_, form_.Connection()); });
 }
@@ -73,7 +74,9 @@ void ClientTickHost::StartKeepAlive() { form_.TimerKeepAlive().start(); }
 
 bool ClientTickHost::LobbyExists() { return LobbyWindow().has_value(); }
 void ClientTickHost::RestoreLobby() { heming::RestoreLobby(hooks_); }
-void ClientTickHost::PostToLobby(int number) { heming::PostToLobby(static_cast<std::uint32_t>(number)); }
+void ClientTickHost::PostToLobby(int number) {
+  heming::PostToLobby(static_cast<std::uint32_t>(number));
+}
 void ClientTickHost::MinimizeTable() { form_.showMinimized(); }
 void ClientTickHost::EndProgram() { hooks_.EndProgram(0); }
 

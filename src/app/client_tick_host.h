@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/app_hooks.h"
 #include "model/table_state.h"
 #include "net/tick_scheduler.h"
+#include "platform/app_hooks.h"
 
 namespace heming {
 

@@ -13,8 +13,8 @@ MessageDispatcher::MessageDispatcher(TableState& state, ConnectionState& connect
 
 void MessageDispatcher::DispatchPacket(const Packet& packet) {
   NoteReceivedPacket(connection_, packet);
-  const auto seed = static_cast<std::uint32_t>(
-      std::chrono::system_clock::now().time_since_epoch().count());
+  const auto seed =
+      static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
   if (ApplySeatingPacket(state_, packet, view_, seed)) return;
   if (GameMessage) GameMessage(packet);
 }

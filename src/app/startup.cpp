@@ -5,14 +5,14 @@
 #include <QLabel>
 #include <cstdio>
 
-#include "net/login_packet.h"
-#include "shell/main_form.h"
-#include "shell/window_geometry.h"
 #include "lobby/lobby_window.h"
-#include "platform/single_instance.h"
 #include "lobby/table_window_proc.h"
+#include "net/login_packet.h"
 #include "net/server_connection.h"
+#include "platform/single_instance.h"
+#include "shell/main_form.h"
 #include "shell/table_layout.h"
+#include "shell/window_geometry.h"
 #include "table/picture_tables.h"
 
 namespace heming {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/app_hooks.h"
 #include "model/table_state.h"
+#include "platform/app_hooks.h"
 
 namespace heming {
 

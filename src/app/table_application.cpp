@@ -1,11 +1,11 @@
 #include "app/table_application.h"
 
-#include "shell/main_form.h"
 #include "app/client_tick_host.h"
-#include "shell/exit_flows.h"
-#include "platform/single_instance.h"
-#include "lobby/table_window_proc.h"
 #include "app/message_dispatcher.h"
+#include "lobby/table_window_proc.h"
+#include "platform/single_instance.h"
+#include "shell/exit_flows.h"
+#include "shell/main_form.h"
 #include "shell/seating_view.h"
 #include "shell/toolbar.h"
 #include "table/picture_resources.h"
@@ -19,8 +19,8 @@ TableApplication::TableApplication(AppHooks hooks)
       seating_view_(std::make_unique<SeatingView>(state_, *form_, hooks_)),
       dispatcher_(std::make_unique<MessageDispatcher>(state_, connection_, *seating_view_)),
       host_(std::make_unique<ClientTickHost>(state_, *form_, hooks_, *dispatcher_)),
-      ready_button_(std::make_unique<ReadyButton>(state_, connection_, form_->View(),
-                                                  form_->Controls())),
+      ready_button_(
+          std::make_unique<ReadyButton>(state_, connection_, form_->View(), form_->Controls())),
       window_procedure_(std::make_unique<TableWindowProcedure>(
           state_, connection_, form_->Winsock1(), form_->TimerBong(), *form_)) {
   TableSteps& steps = window_procedure_->Steps;

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "platform/app_hooks.h"
 #include "app/startup.h"
 #include "model/table_state.h"
 #include "net/connection_state.h"
+#include "platform/app_hooks.h"
 
 namespace heming {
 

@@ -59,8 +59,7 @@ void ApplyPlayerLeftTable(TableState& state, const wire::Departure& message,
   EndSpectating(state, listener);
 }
 
-void ApplyCoinShortage(TableState& state, const wire::Departure& message,
-                       TableListener& listener) {
+void ApplyCoinShortage(TableState& state, const wire::Departure& message, TableListener& listener) {
   const int short_seats = message.Seats();
   const std::uint8_t own_mask = state.SeatBlocks[0].SeatMask;
   state.InGame = false;

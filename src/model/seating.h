@@ -16,13 +16,11 @@ void ApplyLoginReply(TableState& state, const wire::LoginReply& message, TableLi
 // `voice_seed` seeds the pick of voices once the table is full.
 void ApplyPlayerInfo(TableState& state, const wire::PlayerInfo& message, TableListener& listener,
                      std::uint32_t voice_seed);
-void ApplyReadyNotice(TableState& state, const wire::ReadyNotice& message,
-                      TableListener& listener);
+void ApplyReadyNotice(TableState& state, const wire::ReadyNotice& message, TableListener& listener);
 void ApplyLeftBeforeGame(TableState& state, const wire::LeftBeforeGame& message,
                          TableListener& listener);
 void ApplyDeparture(TableState& state, const wire::Departure& message, TableListener& listener);
-void ApplyGameAborted(TableState& state, const wire::GameAborted& message,
-                      TableListener& listener);
+void ApplyGameAborted(TableState& state, const wire::GameAborted& message, TableListener& listener);
 void ApplyReconnectReply(TableState& state, const wire::ReconnectReply& message,
                          TableListener& listener);
 

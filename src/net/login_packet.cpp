@@ -1,7 +1,7 @@
 #include "net/login_packet.h"
 
-#include "wire/protocol.h"
 #include "wire/gbk.h"
+#include "wire/protocol.h"
 
 namespace heming {
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <exception>
 
-#include "wire/protocol.h"
 #include "lobby/lobby_messages.h"
 #include "net/transport.h"
 #include "rules/card_code.h"
+#include "wire/protocol.h"
 
 namespace heming {
 
@@ -250,7 +250,8 @@ void Tick(TableState& state, ConnectionState& connection, TickHost& host) {
   ++state.DeclareTicks;
 
   RunTask("send", t.SendTask, kSendPeriod, true, [&] { SendStep(state, connection, host); });
-  RunTask("receive", t.ReceiveTask, kReceivePeriod, true, [&] { ReceiveStep(state, connection, host); });
+  RunTask("receive", t.ReceiveTask, kReceivePeriod, true,
+          [&] { ReceiveStep(state, connection, host); });
   RunTask("login", t.LoginTask, kLoginPeriod, true, [&] { LoginStep(state, connection, host); });
   RunTask("blink", t.BlinkTask, kBlinkPeriod, true, [&] { BlinkStep(state, connection, host); });
   Guarded("declare countdown", [&] { DeclareStep(state, connection, host); });

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "wire/protocol.h"
 #include "wire/packet_text.h"
+#include "wire/protocol.h"
 
 namespace heming {
 
@@ -46,6 +46,8 @@ void NoteReceivedPacket(ConnectionState& connection, const Packet& packet) {
   connection.TrafficLog.WriteReceived(packet);
 }
 
-bool RemovePacketToSend(ConnectionState& connection, Packet& packet) { return connection.SendRing.Pop(packet); }
+bool RemovePacketToSend(ConnectionState& connection, Packet& packet) {
+  return connection.SendRing.Pop(packet);
+}
 
 }  // namespace heming

@@ -22,4 +22,3 @@ void SortHand(std::span<CardCode> codes);
 int RemoveEntries(std::span<HandEntry> entries, int count, std::span<const int> positions);
 
 }  // namespace heming
-

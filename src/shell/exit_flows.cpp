@@ -5,14 +5,14 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "shell/main_form.h"
 #include "lobby/lobby_window.h"
-#include "shell/other_exit_window.h"
-#include "wire/protocol.h"
 #include "results/hero_window.h"
 #include "results/score_window.h"
+#include "shell/main_form.h"
+#include "shell/other_exit_window.h"
 #include "shell/table_reset.h"
 #include "shell/toolbar.h"
+#include "wire/protocol.h"
 
 namespace heming {
 

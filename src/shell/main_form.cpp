@@ -4,10 +4,10 @@
 #include <QPalette>
 #include <QWindowStateChangeEvent>
 
-#include "shell/exit_flows.h"
-#include "shell/other_exit_window.h"
 #include "results/hero_window.h"
 #include "results/score_window.h"
+#include "shell/exit_flows.h"
+#include "shell/other_exit_window.h"
 #include "shell/table_layout.h"
 #include "shell/web_panel.h"
 
@@ -18,8 +18,7 @@ constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 768;
 }  // namespace
 
-MainForm::MainForm(TableState& state, ConnectionState& connection, AppHooks& hooks,
-                   QWidget* parent)
+MainForm::MainForm(TableState& state, ConnectionState& connection, AppHooks& hooks, QWidget* parent)
     : QWidget(parent),
       state_(state),
       connection_(connection),

@@ -4,9 +4,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/app_hooks.h"
 #include "model/table_state.h"
 #include "net/connection_state.h"
+#include "platform/app_hooks.h"
 #include "platform/winsock.h"
 #include "shell/table_controls.h"
 #include "shell/table_view_state.h"

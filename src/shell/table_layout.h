@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/app_hooks.h"
 #include "model/table_state.h"
+#include "platform/app_hooks.h"
 #include "shell/table_controls.h"
 #include "shell/table_view_state.h"
 

@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "wire/protocol.h"
 #include "net/transport.h"
 #include "shell/table_reset.h"
 #include "table/picture_resources.h"
+#include "wire/protocol.h"
 
 namespace heming {
 

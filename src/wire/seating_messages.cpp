@@ -66,8 +66,6 @@ GameAborted GameAborted::Decode(const Packet& packet) {
   return {DecodeMixedText(packet.Field(kText, kTextLength))};
 }
 
-ReconnectReply ReconnectReply::Decode(const Packet& packet) {
-  return {packet.SubCommand() == 1};
-}
+ReconnectReply ReconnectReply::Decode(const Packet& packet) { return {packet.SubCommand() == 1}; }
 
 }  // namespace heming::wire

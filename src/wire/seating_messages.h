@@ -113,7 +113,7 @@ struct Departure {
     kCoinShortage = 3,  // and every other value
   };
 
-  std::uint8_t SubCode = 0;  // byte 15
+  std::uint8_t SubCode = 0;   // byte 15
   std::uint8_t SeatByte = 0;  // byte 6 whole: a value above 14 names no seat
   // The seats concerned: 15 minus the low nibble of byte 6.
   std::uint8_t Seats() const { return static_cast<std::uint8_t>(15 - (SeatByte & 15)); }

@@ -1,5 +1,3 @@
-#include "app/message_dispatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -7,19 +5,20 @@
 #include <QListWidget>
 #include <cstring>
 
-#include "shell/main_form.h"
+#include "app/message_dispatcher.h"
 #include "lobby/lobby_window.h"
-#include "shell/other_exit_window.h"
-#include "wire/gbk.h"
 #include "model/player_record.h"
 #include "net/transport.h"
 #include "results/hero_window.h"
 #include "results/score_window.h"
+#include "shell/main_form.h"
+#include "shell/other_exit_window.h"
 #include "shell/table_layout.h"
 #include "shell/toolbar.h"
 #include "shell/web_panel.h"
 #include "table/picture_resources.h"
 #include "tests/support/window_fixture.h"
+#include "wire/gbk.h"
 
 namespace heming {
 namespace {

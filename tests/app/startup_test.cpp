@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "shell/main_form.h"
 #include "app/table_application.h"
 #include "lobby/lobby_window.h"
+#include "shell/main_form.h"
 #include "tests/support/window_fixture.h"
 
 namespace heming {

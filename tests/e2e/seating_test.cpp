@@ -8,11 +8,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "shell/main_form.h"
 #include "app/table_application.h"
 #include "lobby/lobby_window.h"
-#include "wire/gbk.h"
+#include "shell/main_form.h"
 #include "tests/support/window_fixture.h"
+#include "wire/gbk.h"
 
 namespace heming {
 namespace {

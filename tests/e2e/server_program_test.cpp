@@ -5,9 +5,9 @@
 #include <QTcpServer>
 #include <regex>
 
+#include "test_client.h"
 #include "wire/gbk.h"
 #include "wire/packet_text.h"
-#include "test_client.h"
 
 namespace heming::server {
 namespace {

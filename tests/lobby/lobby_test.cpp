@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/main_form.h"
 #include "lobby/lobby_window.h"
-#include "platform/single_instance.h"
 #include "lobby/table_window_proc.h"
+#include "platform/single_instance.h"
+#include "shell/main_form.h"
 #include "tests/support/window_fixture.h"
 
 namespace heming {

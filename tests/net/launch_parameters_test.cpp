@@ -132,6 +132,5 @@ TEST(LoginPacketTest, RefusesWhatDoesNotFitOneByteOrThePacket) {
   EXPECT_FALSE(BuildLoginPacket(std::u16string(257, u'a'), u""));
 }
 
-
 }  // namespace
 }  // namespace heming

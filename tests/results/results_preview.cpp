@@ -9,12 +9,12 @@
 #include <QTimer>
 #include <cstring>
 
-#include "platform/app_hooks.h"
-#include "shell/main_form.h"
 #include "model/table_state.h"
-#include "shell/other_exit_window.h"
+#include "platform/app_hooks.h"
 #include "results/hero_window.h"
 #include "results/score_window.h"
+#include "shell/main_form.h"
+#include "shell/other_exit_window.h"
 #include "shell/table_layout.h"
 #include "shell/web_panel.h"
 #include "table/picture_resources.h"

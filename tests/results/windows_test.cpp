@@ -5,12 +5,12 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "platform/app_hooks.h"
-#include "shell/main_form.h"
 #include "model/table_state.h"
-#include "shell/other_exit_window.h"
+#include "platform/app_hooks.h"
 #include "results/hero_window.h"
 #include "results/score_window.h"
+#include "shell/main_form.h"
+#include "shell/other_exit_window.h"
 #include "table/picture_tables.h"
 
 namespace heming {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/rules/cards.h"
 #include "rules/combination.h"
+#include "tests/rules/cards.h"
 
 namespace heming {
 namespace {

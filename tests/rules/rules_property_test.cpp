@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <random>
 
-#include "tests/rules/cards.h"
 #include "rules/combination.h"
 #include "rules/hints.h"
+#include "tests/rules/cards.h"
 
 namespace heming {
 namespace {

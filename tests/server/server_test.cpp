@@ -1,10 +1,15 @@
 #include "server/server.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <set>
@@ -464,12 +469,14 @@ TEST_F(ServerTest, ConnectionsBeyondTheCapAreClosedAtOnce) {
   ServerOptions o = FastOptions(3);
   o.max_clients = 2;
   Start(o);
-  TestClient a, b, extra;
+  TestClient a, b;
   ASSERT_TRUE(a.Connect(server->port()));
   ASSERT_TRUE(b.Connect(server->port()));
   ASSERT_TRUE(RunUntil([this] { return server->client_count() == 2; }, 3000));
-  extra.Connect(server->port());  // may already be closed when the client looks
-  EXPECT_TRUE(extra.WaitDisconnected());
+  // The server aborts it on accepting it, maybe before the socket ever looks connected.
+  QTcpSocket extra;
+  extra.connectToHost(QHostAddress::LocalHost, server->port());
+  EXPECT_TRUE(RunUntil([&] { return extra.state() == QAbstractSocket::UnconnectedState; }, 3000));
   EXPECT_EQ(server->client_count(), 2u);
   a.Close();
   ASSERT_TRUE(RunUntil([this] { return server->client_count() == 1; }, 3000));
@@ -535,6 +542,145 @@ TEST_F(ServerTest, WrongKeyIsRefusedWithCode3) {
     if (k.result != 1) {
       EXPECT_TRUE(c.WaitDisconnected());
     }
+  }
+}
+
+}  // namespace
+}  // namespace heming::server
+
+// The monotonic clock as this whole process reads it (QElapsedTimer, QTimer, the event
+// loop, and so gtest's timings too), movable forward so that the two-minute reconnect
+// window runs out at once. Only ever forward: timers already set then fall due, as after
+// a suspended machine.
+namespace {
+std::atomic<std::int64_t> monotonic_offset_ns{0};
+}  // namespace
+
+extern "C" int clock_gettime(clockid_t clock, timespec* ts) noexcept {
+  const long result = syscall(SYS_clock_gettime, clock, ts);
+  const bool monotonic = clock == CLOCK_MONOTONIC || clock == CLOCK_MONOTONIC_RAW ||
+                         clock == CLOCK_MONOTONIC_COARSE || clock == CLOCK_BOOTTIME;
+  if (result == 0 && monotonic) {
+    const std::int64_t ns = ts->tv_nsec + monotonic_offset_ns.load();
+    ts->tv_sec += ns / 1'000'000'000;
+    ts->tv_nsec = ns % 1'000'000'000;
+  }
+  return static_cast<int>(result);
+}
+
+namespace heming::server {
+namespace {
+
+void AdvanceClock(std::chrono::milliseconds by) {
+  monotonic_offset_ns += std::chrono::nanoseconds(by).count();
+}
+
+TEST_F(ServerTest, ASeatLostForLongerThanTheReconnectWindowIsADeparture) {
+  Start(FastOptions(2));
+  auto amy = Login("amy");
+  auto ben = Login("ben");
+  const std::optional<Packet> deal = ben->Next(1);
+  ASSERT_TRUE(deal);
+  const std::uint16_t token = deal->U16LE(260);
+  ben->Close();
+  ASSERT_TRUE(RunUntil([this] { return server->client_count() == 1; }, 3000));
+
+  AdvanceClock(std::chrono::seconds(121));
+  // Nobody asks for the seat: the server's own rounds find it expired.
+  const std::optional<Packet> departure = amy->Next(16, 2000);
+  ASSERT_TRUE(departure);
+  EXPECT_EQ((*departure)[15], 1);
+  EXPECT_EQ((*departure)[6], 15 - ben->mask);
+
+  TestClient late;
+  ASSERT_TRUE(late.Connect(server->port()));
+  Packet reconnect = LoginPacket("ben", "key", 28);
+  reconnect.SetU16LE(260, token);
+  late.Send(reconnect);
+  const std::optional<Packet> refused = late.Next(29);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ((*refused)[15], 0);
+  auto again = Login("ben");  // the seat is free for a new login
+  EXPECT_EQ(again->mask, ben->mask);
+}
+
+// A table alone, what it sends recorded instead of written to sockets. Computer players
+// think for ten minutes, so nothing moves after the deal unless a test makes it.
+class TableTest : public ::testing::Test, public TableHost {
+ protected:
+  TableTest() {
+    options.seed = 7;
+    options.start_seconds = 0;
+    options.grace_ms = 0;
+    options.bot_delay_ms = 600'000;
+    options.declare_seconds = 255;
+    options.turn_seconds = 255;
+  }
+
+  void Send(ClientId client, const Packet& packet) override { sent.emplace_back(client, packet); }
+  void CloseClient(ClientId client) override { closed.push_back(client); }
+  void Log(const std::string&) override {}
+  void Unbind(ClientId) override {}
+  void GameFinished() override {}
+
+  std::vector<Packet> SentTo(ClientId client, std::uint8_t command) const {
+    std::vector<Packet> out;
+    for (const auto& [to, packet] : sent)
+      if (to == client && packet.Command() == command) out.push_back(packet);
+    return out;
+  }
+
+  ServerOptions options;
+  ProfileStore profiles;
+  std::vector<std::pair<ClientId, Packet>> sent;
+  std::vector<ClientId> closed;
+};
+
+TEST_F(TableTest, TheCoinCheckAsksForExactlyNineStakes) {
+  struct Case {
+    const char* what;
+    std::int64_t stake;
+    std::uint64_t human_coins;
+    std::uint64_t bot_coins;
+    bool deals;
+    std::uint64_t bot_coins_after;
+  };
+  const Case cases[] = {
+      {"both hold exactly 9 S", 100, 900, 900, true, 900},
+      {"the human is one coin short", 100, 899, 900, false, 900},
+      {"a short computer player is topped up", 100, 900, 899, true, 100'000},
+      {"topped up to ten largest losses above 100000", 20'000, 180'000, 179'999, true, 1'800'000},
+      {"one coin short at a high stake", 20'000, 179'999, 180'000, false, 180'000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    options.bots = 3;
+    options.stake = c.stake;
+    profiles = ProfileStore();
+    sent.clear();
+    closed.clear();
+    Table table(1, options, profiles, *this, 1);
+    profiles.Get("cpu-1-4").coins = c.bot_coins;
+    profiles.Get("hal").coins = c.human_coins;
+    constexpr ClientId kHal = 5;
+    ASSERT_EQ(table.Join(kHal, "hal"), 0);
+    ASSERT_TRUE(RunUntil([&] { return table.InGame() || !closed.empty(); }, 2000));
+
+    EXPECT_EQ(table.InGame(), c.deals);
+    EXPECT_EQ(SentTo(kHal, 1).size(), c.deals ? 1u : 0u) << "the deal";
+    const std::vector<Packet> departures = SentTo(kHal, 16);
+    if (c.deals) {
+      EXPECT_TRUE(departures.empty());
+      EXPECT_TRUE(closed.empty());
+    } else {
+      ASSERT_EQ(departures.size(), 1u);
+      EXPECT_EQ(departures[0][15], 3);
+      EXPECT_EQ(departures[0][6], 15 - 1);
+      EXPECT_EQ(closed, std::vector<ClientId>{kHal});
+      EXPECT_EQ(table.SeatOfAccount("hal"), -1);
+    }
+    EXPECT_EQ(profiles.Get("cpu-1-4").coins, c.bot_coins_after);
+    EXPECT_EQ(profiles.Get("hal").coins, c.human_coins);
   }
 }
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "model/table_state.h"
 #include "platform/app_hooks.h"
 #include "shell/main_form.h"
-#include "model/table_state.h"
-#include "shell/window_geometry.h"
 #include "shell/table_layout.h"
+#include "shell/window_geometry.h"
 #include "table/picture_tables.h"
 
 namespace heming {

@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/table_state.h"
 #include "platform/app_hooks.h"
 #include "shell/main_form.h"
-#include "model/table_state.h"
-#include "shell/window_geometry.h"
 #include "shell/table_layout.h"
 #include "shell/table_reset.h"
+#include "shell/window_geometry.h"
 #include "table/picture_resources.h"
 #include "table/picture_tables.h"
 
