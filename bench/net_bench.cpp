@@ -3,15 +3,16 @@
 
 #include <memory>
 
-#include "wire/packet_text.h"
 #include "net/transport.h"
+#include "wire/packet_text.h"
+#include "wire/protocol.h"
 
 namespace heming {
 namespace {
 
 void BM_SendRingRoundTrip(benchmark::State& bench) {
   auto state = std::make_unique<ConnectionState>();
-  Packet packet = MakePacket(24);
+  Packet packet = MakePacket(command::kKeepAlive);
   Packet out;
   for (auto _ : bench) {
     packet[20] = static_cast<std::uint8_t>(bench.iterations());
@@ -26,7 +27,7 @@ BENCHMARK(BM_SendRingRoundTrip);
 void BM_ReceiveRingRoundTrip(benchmark::State& bench) {
   auto state = std::make_unique<ConnectionState>();
   state->PacketPhase = true;
-  Packet packet = MakePacket(6);
+  Packet packet = MakePacket(command::kTurnNotice);
   Packet out;
   for (auto _ : bench) {
     DataArrival(*state, packet.Bytes);
@@ -40,7 +41,7 @@ BENCHMARK(BM_ReceiveRingRoundTrip);
 
 void BM_ChatEncoding(benchmark::State& bench) {
   const std::u16string text = u"大家好，鹤鸣牌局欢迎你！Good luck, have fun. 再来一局吧";
-  Packet packet = MakePacket(19);
+  Packet packet = MakePacket(command::kChat);
   for (auto _ : bench) {
     WriteChatText(packet, text);
     benchmark::DoNotOptimize(packet);

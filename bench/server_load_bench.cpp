@@ -22,6 +22,10 @@
 #include "rules/hand.h"
 #include "rules/hints.h"
 #include "server/server.h"
+#include "wire/client_messages.h"
+#include "wire/game_messages.h"
+#include "wire/protocol.h"
+#include "wire/seating_messages.h"
 
 namespace heming::server {
 namespace {
@@ -73,17 +77,14 @@ class BenchClient {
 
   BenchClient(int index, int fd, int games, std::vector<double>& samples, int& done, Outgoing out)
       : fd_(fd), games_(games), samples_(samples), done_(done), out_(std::move(out)) {
-    Packet login = MakePacket(18);
     const std::string account = "load" + std::to_string(index);
-    std::copy(account.begin(), account.end(), login.Bytes.begin() + 16);
-    login[32] = 'k';
-    Send(login);
+    Send(wire::Login{.Account = {account.begin(), account.end()}, .Key = "k"}.Encode());
   }
 
   int fd() const { return fd_; }
 
   void Send(const Packet& p) {
-    if (p.Command() == 7) acted_at_ = Clock::now();
+    if (p.Command() == command::kPlay) acted_at_ = Clock::now();
     [[maybe_unused]] const ssize_t n = ::send(fd_, p.Bytes.data(), Packet::kSize, MSG_NOSIGNAL);
   }
 
@@ -105,44 +106,32 @@ class BenchClient {
   }
 
  private:
-  Packet Action(std::uint8_t command) {
-    Packet p = MakePacket(command);
-    p[6] = mask_;
-    return p;
-  }
-
   void OnPacket(const Packet& p) {
     switch (p.Command()) {
-      case 20:
-        if (mask_ == 0) mask_ = p[6];
+      case command::kPlayerInfo:
+        if (mask_ == 0) mask_ = wire::PlayerInfo::Decode(p).OwnSeat;
         break;
-      case 1: {
-        hand_.clear();
-        for (int k = 0; k < 8; ++k) hand_.push_back(static_cast<CardCode>(p.U32LE(16 + 4 * k)));
+      case command::kDeal:
+        hand_ = wire::Deal::Decode(p).Cards;
         SortHand(std::span<CardCode>(hand_));
         first_notice_ = true;
-        Packet d = Action(2);
-        d[11] = 1;
-        Send(d);
+        Send(wire::Declaration{.Seat = mask_, .Choice = command::kNoDeclaration}.Encode());
         break;
-      }
-      case 2:
-        if (p[11] == 2 && p[6] != mask_) {
-          Packet d = Action(2);
-          d[11] = 3;
-          Send(d);
+      case command::kDeclaration: {
+        const wire::DeclarationNotice notice = wire::DeclarationNotice::Decode(p);
+        if (notice.Kind == command::kDeclare && notice.Seat != mask_) {
+          Send(wire::Declaration{.Seat = mask_, .Choice = command::kNoCounterDeclaration}.Encode());
         }
         break;
-      case 6:
-        OnTurn(p);
+      }
+      case command::kTurnNotice:
+        OnTurn(wire::TurnNotice::Decode(p));
         break;
-      case 9:
+      case command::kSettlement:
         if (++settlements_ == 4) {
           settlements_ = 0;
           if (++played_ < games_) {
-            Packet c = Action(16);
-            c[15] = 1;
-            Send(c);
+            Send(wire::SeatChange{.Seat = mask_, .SubCode = command::kContinue}.Encode());
           } else {
             ++done_;
           }
@@ -153,28 +142,26 @@ class BenchClient {
     }
   }
 
-  void OnTurn(const Packet& p) {
+  void OnTurn(const wire::TurnNotice& notice) {
     if (acted_at_) {
       samples_.push_back(
           std::chrono::duration<double, std::micro>(Clock::now() - *acted_at_).count());
       acted_at_.reset();
     }
-    std::vector<CardCode> played;
-    for (int k = 0; k < p[17] && k < 4; ++k) {
-      played.push_back(static_cast<CardCode>(p.U32LE(20 + 4 * k)));
-    }
-    if (p[6] == mask_) {
+    const std::vector<CardCode>& played = notice.Cards;
+    if (notice.Actor == mask_) {
       for (CardCode c : played) std::erase(hand_, c);
     }
-    const std::uint8_t sub = p[15];
-    if (sub == 1 || sub == 9 || sub == 10) {
+    const std::uint8_t sub = notice.SubCode;
+    if (sub == command::kSubLead || sub == command::kSubLeadForWinner ||
+        sub == command::kSubGameOver) {
       last_ = {};
     } else if (!played.empty()) {
       last_ = MakeLastPlay(played, static_cast<int>(played.size()));
     }
     const bool opening = first_notice_;
     first_notice_ = false;
-    if (p[11] != mask_ || sub >= 10) return;
+    if (notice.Next != mask_ || sub >= command::kSubGameOver) return;
     std::vector<CardCode> cards;
     if (last_.Type == 0) {
       cards = ProposalCards(hand_, heming::ProposeLead(hand_, 0).Cards);
@@ -186,18 +173,11 @@ class BenchClient {
     } else if (const auto follow = heming::ProposeFollow(hand_, last_)) {
       cards = ProposalCards(hand_, *follow);
     }
-    Packet a = Action(7);
-    if (cards.empty()) {
-      a[15] = 1;
-    } else {
-      a[15] = 2;
-      a[17] = a[18] = static_cast<std::uint8_t>(cards.size());
-      for (std::size_t k = 0; k < cards.size(); ++k) {
-        a[20 + k] = static_cast<std::uint8_t>(CardWireId(cards[k]));
-      }
-    }
+    std::vector<std::uint8_t> ids;
+    for (CardCode c : cards) ids.push_back(static_cast<std::uint8_t>(CardWireId(c)));
+    const std::uint8_t action = ids.empty() ? command::kPass : command::kPlayCards;
     // A player thinks before acting; the time measured starts when the action leaves.
-    out_(*this, a);
+    out_(*this, wire::PlayAction{.Seat = mask_, .Action = action, .WireIds = ids}.Encode());
   }
 
   int fd_;

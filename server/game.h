@@ -9,27 +9,17 @@
 #include "server/cards.h"
 #include "server/referee.h"
 #include "server/scoring.h"
+#include "wire/protocol.h"
 
 // One game at one table, from the deal to the settlement: declarations, turns, tricks,
 // finishing and the scores. Pure: no sockets, no clocks. The table feeds it the seats'
 // actions and timeouts and turns what it reports into packets.
 namespace heming::server {
 
-// Declaration choices and notices (byte 11 of command 2).
-enum DeclarationChoice : std::uint8_t {
-  kNoDeclaration = 1,
-  kDeclare = 2,
-  kNoCounterDeclaration = 3,
-  kCounterDeclare = 4,
-};
-
-// Turn-notice sub-codes (byte 15 of command 6).
-enum TurnSubCode : std::uint8_t {
-  kSubLead = 1,           // a new trick; the next seat must play
-  kSubFollow = 2,         // the next seat plays or passes
-  kSubLeadForWinner = 9,  // a new trick opened for a winner who has finished
-  kSubGameOver = 10,
-};
+// The game speaks the wire's declaration choices and turn sub-codes.
+using command::DeclarationChoice;
+using enum command::DeclarationChoice;
+using enum command::TurnSubCode;
 
 struct TurnNotice {
   int actor = 0;

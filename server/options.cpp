@@ -1,5 +1,6 @@
 #include "server/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -110,7 +111,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (name == "--keys") {
       o.keys_file = value;
     } else if (name == "--advert") {
-      if (value.size() > 99 ||
+      // The login reply carries the address as single-byte text: ASCII only.
+      const bool ascii =
+          std::all_of(value.begin(), value.end(), [](unsigned char c) { return c < 0x80; });
+      if (value.size() > 99 || !ascii ||
           !(value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0)) {
         result.error = "option --advert: expected an http or https address of at most 99 bytes";
         return result;

@@ -3,8 +3,12 @@
 #include <QDateTime>
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 #include "server/messages.h"
+#include "wire/client_messages.h"
+#include "wire/protocol.h"
+#include "wire/seating_messages.h"
 
 namespace heming::server {
 
@@ -30,22 +34,20 @@ std::string Printable(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
-// Single-byte text from `at` up to the first 0, at most `length` bytes.
-std::string TextField(const Packet& p, std::size_t at, std::size_t length) {
-  std::string out;
-  for (std::uint8_t b : p.Field(at, length)) {
-    if (b == 0) break;
-    out.push_back(static_cast<char>(b));
+// The account as the server keeps it: printable ASCII without spaces, else nothing.
+std::optional<std::string> AccountOf(std::u16string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::string account;
+  for (char16_t c : text) {
+    if (c <= 0x20 || c >= 0x7F) return std::nullopt;
+    account.push_back(static_cast<char>(c));
   }
-  return out;
+  return account;
 }
 
-bool ValidAccount(const std::string& account) {
-  if (account.empty()) return false;
-  for (unsigned char c : account) {
-    if (c <= 0x20 || c >= 0x7F) return false;
-  }
-  return true;
+// The account field as sent, for a log line about a refused login.
+std::string SentAccount(const Packet& packet) {
+  return Printable(packet.Field(wire::Login::kAccount, wire::Login::kAccountLength));
 }
 
 }  // namespace
@@ -134,36 +136,37 @@ void GameServer::OnData(ClientId id, const std::uint8_t* bytes, std::size_t size
 }
 
 void GameServer::OnPacket(Client& client, const Packet& packet) {
-  const std::uint8_t command = packet.Command();
+  const std::uint8_t code = packet.Command();
   if (!client.logged_in) {
-    if (command == kCmdLogin) {
+    if (code == command::kLogin) {
       OnLogin(client, packet);
-    } else if (command == kCmdReconnect) {
+    } else if (code == command::kReconnectLogin) {
       OnReconnectLogin(client, packet);
-    } else if (command != kCmdKeepAlive) {
-      Drop(client, "command " + std::to_string(command) + " before the login");
+    } else if (code != command::kKeepAlive) {
+      Drop(client, "command " + std::to_string(code) + " before the login");
     }
     return;
   }
-  if (command == kCmdLogin || command == kCmdReconnect) {
+  if (code == command::kLogin || code == command::kReconnectLogin) {
     Log(Describe(client) + ": second login ignored");
     return;
   }
   if (client.table < 0) return;
   Table& table = *tables_[client.table];
   if (client.seat < 0) {
-    if (command != kCmdKeepAlive)
-      Log(Describe(client) + ": watcher sent command " + std::to_string(command) + ", ignored");
+    if (code != command::kKeepAlive)
+      Log(Describe(client) + ": watcher sent command " + std::to_string(code) + ", ignored");
     return;
   }
-  static constexpr std::uint8_t kKnown[] = {kCmdDeclaration, kCmdPlay, kCmdDeparture, kCmdChat,
-                                            kCmdKeepAlive};
-  if (std::find(std::begin(kKnown), std::end(kKnown), command) == std::end(kKnown)) {
+  static constexpr std::uint8_t kKnown[] = {command::kDeclaration, command::kPlay,
+                                            command::kSeatChange, command::kChat,
+                                            command::kKeepAlive};
+  if (std::find(std::begin(kKnown), std::end(kKnown), code) == std::end(kKnown)) {
     if (++client.refused > kRefusedLimit) {
       Drop(client, "too many unusable packets");
       return;
     }
-    Log(Describe(client) + ": unknown command " + std::to_string(command) + ", dropped");
+    Log(Describe(client) + ": unknown command " + std::to_string(code) + ", dropped");
     return;
   }
   table.OnPacket(client.seat, packet);
@@ -177,28 +180,32 @@ bool GameServer::VerifyKey(const std::string& account, const std::string& key) c
 }
 
 void GameServer::OnLogin(Client& client, const Packet& packet) {
-  const std::string account = TextField(packet, 16, 16);
-  const std::string key = TextField(packet, 32, 240);
+  const wire::Login login = wire::Login::Decode(packet);
   const auto reply = [&](std::uint8_t result) {
-    return LoginReply(result, static_cast<std::uint8_t>(options_.timeout_limit),
-                      static_cast<std::uint8_t>(options_.turn_seconds), options_.advert);
+    return wire::LoginReply{.TimeoutLimit = static_cast<std::uint8_t>(options_.timeout_limit),
+                            .TurnSeconds = static_cast<std::uint8_t>(options_.turn_seconds),
+                            .Result = result,
+                            .Advert = WireText(options_.advert)}
+        .Encode();
   };
-  if (!ValidAccount(account) || !VerifyKey(account, key)) {
-    Log(Describe(client) + ": login of '" + Printable(packet.Field(16, 16)) + "' refused");
-    Send(client.id, reply(kLoginBadKey));
+  const std::optional<std::string> valid = AccountOf(login.Account);
+  if (!valid || !VerifyKey(*valid, login.Key)) {
+    Log(Describe(client) + ": login of '" + SentAccount(packet) + "' refused");
+    Send(client.id, reply(command::kLoginBadKey));
     CloseClient(client.id);
     return;
   }
+  const std::string& account = *valid;
   for (auto& table : tables_) {
     if (table->SeatOfAccount(account) >= 0) {
       Log(Describe(client) + ": " + account + " is already seated, login refused");
-      Send(client.id, reply(kLoginStartFailed));
+      Send(client.id, reply(command::kLoginStartFailed));
       CloseClient(client.id);
       return;
     }
   }
   client.logged_in = true;
-  Send(client.id, reply(kLoginOk));
+  Send(client.id, reply(command::kLoginAccepted));
   for (std::size_t t = 0; t < tables_.size(); ++t) {
     if (!tables_[t]->HasFreeHumanSeat()) continue;
     client.table = static_cast<int>(t);
@@ -212,24 +219,23 @@ void GameServer::OnLogin(Client& client, const Packet& packet) {
 }
 
 void GameServer::OnReconnectLogin(Client& client, const Packet& packet) {
-  const std::string account = TextField(packet, 16, 16);
-  const std::string key = TextField(packet, 32, 240);
-  const std::uint16_t token = packet.U16LE(Packet::kEcho);
-  if (ValidAccount(account) && VerifyKey(account, key)) {
+  const wire::ReconnectLogin login = wire::ReconnectLogin::Decode(packet);
+  const std::optional<std::string> account = AccountOf(login.Account);
+  if (account && VerifyKey(*account, login.Key)) {
     for (std::size_t t = 0; t < tables_.size(); ++t) {
-      const int seat = tables_[t]->SeatOfAccount(account);
+      const int seat = tables_[t]->SeatOfAccount(*account);
       if (seat < 0) continue;
       client.logged_in = true;
       client.table = static_cast<int>(t);
       client.seat = seat;
-      if (tables_[t]->Reconnect(seat, client.id, token)) return;
+      if (tables_[t]->Reconnect(seat, client.id, login.Token)) return;
       client.logged_in = false;
       client.table = client.seat = -1;
       break;
     }
   }
-  Log(Describe(client) + ": reconnect of '" + Printable(packet.Field(16, 16)) + "' refused");
-  Send(client.id, ReconnectReply(false));
+  Log(Describe(client) + ": reconnect of '" + SentAccount(packet) + "' refused");
+  Send(client.id, wire::ReconnectReply{.Accepted = false}.Encode());
   CloseClient(client.id);
 }
 

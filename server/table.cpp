@@ -4,6 +4,9 @@
 
 #include "server/bot.h"
 #include "server/messages.h"
+#include "wire/client_messages.h"
+#include "wire/game_messages.h"
+#include "wire/seating_messages.h"
 
 namespace heming::server {
 
@@ -12,6 +15,10 @@ namespace {
 constexpr qint64 kReconnectWindowMs = 120'000;
 constexpr qint64 kChatWindowMs = 10'000;
 constexpr std::size_t kChatPerWindow = 4;
+
+Packet LeftBeforeGamePacket(const std::string& account) {
+  return wire::LeftBeforeGame{.AccountId = WireText(account)}.Encode();
+}
 
 }  // namespace
 
@@ -82,14 +89,16 @@ int Table::Join(ClientId client, const std::string& account) {
   ++profiles_.Get(account).login_count;
 
   const std::uint8_t mask = SeatMaskOf(seat);
-  SendTo(seat, PlayerInfo(profiles_.Get(account), mask, mask, false));
+  SendTo(seat, PlayerInfoPacket(profiles_.Get(account), mask, mask, false));
   for (int other = 0; other < kSeats; ++other) {
     const Seat& o = seats_[other];
     if (other == seat || o.kind == SeatKind::kEmpty) continue;
-    SendTo(seat, PlayerInfo(profiles_.Get(o.account), mask, SeatMaskOf(other), o.ready));
-    SendTo(other, PlayerInfo(profiles_.Get(account), SeatMaskOf(other), mask, false));
+    SendTo(seat, PlayerInfoPacket(profiles_.Get(o.account), mask, SeatMaskOf(other), o.ready));
+    SendTo(other, PlayerInfoPacket(profiles_.Get(account), SeatMaskOf(other), mask, false));
   }
-  for (ClientId w : watchers_) host_.Send(w, PlayerInfo(profiles_.Get(account), 0, mask, false));
+  for (ClientId w : watchers_) {
+    host_.Send(w, PlayerInfoPacket(profiles_.Get(account), 0, mask, false));
+  }
   host_.Log("table " + std::to_string(number_) + ": " + account + " takes seat " +
             std::to_string(mask));
   MaybeStart();
@@ -101,7 +110,7 @@ void Table::Watch(ClientId client) {
   for (int s = 0; s < kSeats; ++s) {
     const Seat& seat = seats_[s];
     if (seat.kind == SeatKind::kEmpty) continue;
-    host_.Send(client, PlayerInfo(profiles_.Get(seat.account), 0, SeatMaskOf(s), seat.ready));
+    host_.Send(client, PlayerInfoPacket(profiles_.Get(seat.account), 0, SeatMaskOf(s), seat.ready));
   }
 }
 
@@ -111,7 +120,7 @@ void Table::SendTo(int seat, const Packet& packet) {
   const Seat& s = seats_[seat];
   if (s.client == kNoClient) return;
   Packet out = packet;
-  if (out.Command() != kCmdReconnectReply) out.SetU16LE(Packet::kEcho, s.token);
+  if (out.Command() != command::kReconnectReply) out.SetU16LE(Packet::kEcho, s.token);
   host_.Send(s.client, out);
 }
 
@@ -152,7 +161,7 @@ void Table::TryDeal() {
   if (short_seats != 0) {
     host_.Log("table " + std::to_string(number_) + ": coin shortage of seats " +
               std::to_string(short_seats) + ", the table breaks up");
-    SendToAll(Departure(3, short_seats));
+    SendToAll(wire::Departure::Concerning(command::kCoinShortage, short_seats).Encode());
     for (int s = 0; s < kSeats; ++s) {
       if (!(short_seats & SeatMaskOf(s))) continue;
       const ClientId client = seats_[s].client;
@@ -168,14 +177,18 @@ void Table::TryDeal() {
 
 void Table::OnDeal(int seat, std::span<const CardCode> hand) {
   if (seats_[seat].client == kNoClient) return;
-  SendTo(seat, Deal(SeatMaskOf(seat), static_cast<std::uint8_t>(options_.declare_seconds), hand));
+  SendTo(seat, wire::Deal{.OwnSeat = SeatMaskOf(seat),
+                          .DeclareSeconds = static_cast<std::uint8_t>(options_.declare_seconds),
+                          .Cards = {hand.begin(), hand.end()}}
+                   .Encode());
 }
 
 void Table::OnDeclaration(int seat, DeclarationChoice kind) {
   ++stage_serial_;
   if (!HasAudience()) return;
   const auto seconds = static_cast<std::uint8_t>(kind == kDeclare ? options_.declare_seconds : 0);
-  SendToAll(DeclarationNotice(SeatMaskOf(seat), kind, seconds));
+  SendToAll(
+      wire::DeclarationNotice{.Seat = SeatMaskOf(seat), .Kind = kind, .Seconds = seconds}.Encode());
 }
 
 void Table::OnTurnNotice(const TurnNotice& notice) {
@@ -191,8 +204,9 @@ void Table::OnGameOver(std::span<const SeatResult> results) {
     Profile& profile = profiles_.Get(seats_[s].account);
     ApplyResult(profile, results[s].final_amount);
     if (audience) {
-      SendToAll(Settlement(SeatMaskOf(s), results[s], static_cast<std::uint32_t>(options_.stake),
-                           LevelOf(profile.points)));
+      SendToAll(SettlementPacket(SeatMaskOf(s), results[s],
+                                 static_cast<std::uint32_t>(options_.stake),
+                                 LevelOf(profile.points)));
     }
     summary += " " + seats_[s].account + "=" + std::to_string(results[s].final_amount);
   }
@@ -205,7 +219,7 @@ void Table::OnGameOver(std::span<const SeatResult> results) {
       // Lost during the game and not back: the seat is freed now that the game is over.
       const std::string account = seat.account;
       FreeSeat(s);
-      SendToAll(LeftBeforeGame(account));
+      SendToAll(LeftBeforeGamePacket(account));
     }
   }
   host_.GameFinished();
@@ -283,46 +297,50 @@ void Table::Refuse(int seat, const std::string& why) {
 }
 
 void Table::OnPacket(int seat, const Packet& packet) {
-  const std::uint8_t command = packet.Command();
-  if (command == kCmdKeepAlive) return;
+  const std::uint8_t code = packet.Command();
+  if (code == command::kKeepAlive) return;
   if (packet[Packet::kSeat] != SeatMaskOf(seat)) {
     host_.Log("table " + std::to_string(number_) + ": seat " + std::to_string(SeatMaskOf(seat)) +
-              " sent command " + std::to_string(command) + " for seat byte " +
+              " sent command " + std::to_string(code) + " for seat byte " +
               std::to_string(packet[Packet::kSeat]) + ", dropped");
     return;
   }
-  switch (command) {
-    case kCmdDeparture:
-      if (packet.SubCommand() == 1) {
+  switch (code) {
+    case command::kSeatChange: {
+      const wire::SeatChange change = wire::SeatChange::Decode(packet);
+      if (change.SubCode == command::kContinue) {
         OnContinue(seat);
-      } else if (packet.SubCommand() == 0) {
+      } else if (change.SubCode == command::kLeave) {
         OnLeave(seat);
       } else {
         host_.Log("table " + std::to_string(number_) + ": unknown departure sub-command " +
-                  std::to_string(packet.SubCommand()));
+                  std::to_string(change.SubCode));
       }
       return;
-    case kCmdChat:
-      OnChat(seat, packet);
+    }
+    case command::kChat:
+      OnChat(seat, wire::Chat::Decode(packet));
       return;
-    case kCmdDeclaration:
-      if (game_.Declare(seat, packet[11]) == Verdict::kRefused) {
+    case command::kDeclaration: {
+      const wire::Declaration declaration = wire::Declaration::Decode(packet);
+      if (game_.Declare(seat, declaration.Choice) == Verdict::kRefused) {
         host_.Log("table " + std::to_string(number_) + ": seat " +
-                  std::to_string(SeatMaskOf(seat)) + " declaration " + std::to_string(packet[11]) +
-                  " refused");
+                  std::to_string(SeatMaskOf(seat)) + " declaration " +
+                  std::to_string(declaration.Choice) + " refused");
       }
       Schedule();
       return;
-    case kCmdPlay:
-      OnGamePacket(seat, packet);
+    }
+    case command::kPlay:
+      OnPlayAction(seat, wire::PlayAction::Decode(packet));
       return;
     default:
-      host_.Log("table " + std::to_string(number_) + ": unknown command " +
-                std::to_string(command) + " from seat " + std::to_string(SeatMaskOf(seat)));
+      host_.Log("table " + std::to_string(number_) + ": unknown command " + std::to_string(code) +
+                " from seat " + std::to_string(SeatMaskOf(seat)));
   }
 }
 
-void Table::OnGamePacket(int seat, const Packet& packet) {
+void Table::OnPlayAction(int seat, const wire::PlayAction& action) {
   if (game_.phase() != Phase::kPlay) {
     Refuse(seat, "no turn is running");
     return;
@@ -332,29 +350,28 @@ void Table::OnGamePacket(int seat, const Packet& packet) {
     return;
   }
   Verdict verdict = Verdict::kRefused;
-  switch (packet.SubCommand()) {
-    case 1:
+  switch (action.Action) {
+    case command::kPass:
       verdict = game_.Pass(seat);
       break;
-    case 2: {
-      const std::uint8_t n = packet[17];
-      if (n >= 1 && n <= 4) verdict = game_.Play(seat, packet.Field(20, n));
+    case command::kPlayCards:
+      // Decode leaves the cards out of a play whose count is out of range.
+      if (!action.WireIds.empty()) verdict = game_.Play(seat, action.WireIds);
       break;
-    }
-    case 3:
+    case command::kGiveUp:
       verdict = game_.GiveUp(seat);
       break;
     default:
       break;
   }
   if (verdict == Verdict::kRefused) {
-    Refuse(seat, "action " + std::to_string(packet.SubCommand()) + " not allowed");
+    Refuse(seat, "action " + std::to_string(action.Action) + " not allowed");
     return;
   }
   Schedule();
 }
 
-void Table::OnChat(int seat, const Packet& packet) {
+void Table::OnChat(int seat, wire::Chat chat) {
   Seat& s = seats_[seat];
   const qint64 now = Now();
   while (!s.chat_times_ms.empty() && now - s.chat_times_ms.front() >= kChatWindowMs) {
@@ -366,16 +383,16 @@ void Table::OnChat(int seat, const Packet& packet) {
     return;
   }
   s.chat_times_ms.push_back(now);
-  const Packet relayed = RelayedChat(packet, SeatMaskOf(seat));
-  const std::uint8_t addressee = packet[11];
-  if (addressee == 0) {
+  chat.Seat = SeatMaskOf(seat);
+  const Packet relayed = chat.Encode();
+  if (chat.Addressee == 0) {
     SendToAll(relayed);
     return;
   }
-  const int target = SeatOfMask(addressee);
+  const int target = SeatOfMask(chat.Addressee);
   if (target < 0 || seats_[target].kind == SeatKind::kEmpty) {
     host_.Log("table " + std::to_string(number_) + ": chat to seat byte " +
-              std::to_string(addressee) + ", dropped");
+              std::to_string(chat.Addressee) + ", dropped");
     return;
   }
   SendTo(seat, relayed);
@@ -386,7 +403,8 @@ void Table::OnContinue(int seat) {
   Seat& s = seats_[seat];
   if (InGame() || s.ready) return;
   s.ready = true;
-  SendToAll(ReadyNotice(s.account));
+  SendToAll(
+      wire::ReadyNotice{.Ready = command::kBecameReady, .AccountId = WireText(s.account)}.Encode());
   MaybeStart();
 }
 
@@ -397,7 +415,7 @@ void Table::OnLeave(int seat) {
   } else {
     const std::string account = seats_[seat].account;
     FreeSeat(seat);
-    SendToAll(LeftBeforeGame(account));
+    SendToAll(LeftBeforeGamePacket(account));
   }
   if (client != kNoClient) host_.CloseClient(client);
 }
@@ -405,7 +423,7 @@ void Table::OnLeave(int seat) {
 void Table::AbortGameForDeparture(int seat) {
   host_.Log("table " + std::to_string(number_) + ": " + seats_[seat].account +
             " left during the game; the game ends");
-  SendToAll(Departure(1, SeatMaskOf(seat)));
+  SendToAll(wire::Departure::Concerning(command::kPlayerLeft, SeatMaskOf(seat)).Encode());
   game_.Abandon();
   Schedule();
   FreeSeat(seat);
@@ -436,7 +454,7 @@ void Table::OnConnectionLost(int seat) {
   }
   const std::string account = s.account;
   FreeSeat(seat);
-  SendToAll(LeftBeforeGame(account));
+  SendToAll(LeftBeforeGamePacket(account));
 }
 
 bool Table::Reconnect(int seat, ClientId client, std::uint16_t token) {
@@ -450,7 +468,7 @@ bool Table::Reconnect(int seat, ClientId client, std::uint16_t token) {
   }
   s.client = client;
   s.lost_at_ms = -1;
-  SendTo(seat, ReconnectReply(true));
+  SendTo(seat, wire::ReconnectReply{.Accepted = true}.Encode());
   if (game_.phase() == Phase::kPlay) {
     SendTo(seat, TurnNoticePacket(game_.current_notice(),
                                   static_cast<std::uint8_t>(options_.turn_seconds), false));
@@ -469,14 +487,14 @@ void Table::ExpireLostSeats() {
     } else {
       const std::string account = seat.account;
       FreeSeat(s);
-      SendToAll(LeftBeforeGame(account));
+      SendToAll(LeftBeforeGamePacket(account));
     }
   }
 }
 
 void Table::Abort(std::u16string_view text) {
   if (!InGame()) return;
-  SendToAll(AbortNotice(text));
+  SendToAll(wire::GameAborted{.Text = std::u16string(text)}.Encode());
   game_.Abandon();
   Schedule();
 }

@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "wire/packet.h"
 #include "server/game.h"
 #include "server/options.h"
 #include "server/profiles.h"
+#include "wire/client_messages.h"
+#include "wire/packet.h"
 
 namespace heming::server {
 
@@ -87,8 +88,8 @@ class Table : public QObject, public GameListener {
   void SendToAll(const Packet& packet);
   bool HasAudience() const;
   void Refuse(int seat, const std::string& why);
-  void OnGamePacket(int seat, const Packet& packet);
-  void OnChat(int seat, const Packet& packet);
+  void OnPlayAction(int seat, const wire::PlayAction& action);
+  void OnChat(int seat, wire::Chat chat);
   void OnContinue(int seat);
   void OnLeave(int seat);
   void FreeSeat(int seat);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "lobby/lobby_messages.h"
+#include "platform/lobby_messages.h"
 #include "platform/app_hooks.h"
 #include "platform/window_link.h"
 

@@ -1,9 +1,5 @@
 #include "model/table_state.h"
 
-#include <chrono>
-#include <cmath>
-#include <thread>
-
 namespace heming {
 
 std::uint8_t SeatIndex(std::uint16_t mask) {
@@ -86,12 +82,6 @@ void ClearPlayer(TableState& state, int position) {
   player.DisconnectCount = 0;
   player.WinCount = 0;
   player.LossCount = 0;
-}
-
-void SleepSeconds(float seconds) {
-  if (!(seconds > 0)) return;
-  const auto ms = static_cast<long long>(std::lround(seconds * 1000.0f));
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 }  // namespace heming

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rules/card_code.h"
+#include "wire/game_messages.h"
 
 namespace heming {
 
@@ -91,6 +92,7 @@ struct TableState {
   bool MustLeadHeart7 = false;
   std::int16_t TurnNoticeCount = 0;
   bool TurnActive = false;
+  bool PlayByRightClick = false;  // a right click plays; set with TurnActive, cleared by acting
 
   // Card rules: the play to beat, the last combination check, where the lead hint starts.
   ::heming::LastPlay LastPlay;
@@ -138,6 +140,12 @@ struct TableState {
   bool GaveUp = false;
   std::int16_t ServerTurnSeconds = 0;  // turn time as the server last sent it
 
+  // The settlement messages of the game being settled, in arrival order (0..3 held),
+  // and the signed sum of each position's final scores since the player sat down.
+  std::array<wire::Settlement, kSeats> SettlementBuffer{};
+  std::int16_t SettlementCount = 0;
+  std::array<double, kSeats> RunningTotals{};
+
   // The reconnect driver's attempts after a cut, and the seconds to the next one.
   std::int16_t ReconnectAttempts = 0;
   std::int16_t ReconnectCountdown = 0;
@@ -159,8 +167,5 @@ void ResetSeatStateKeepingDealSlot(TableState& state);
 // Empties one position when its player leaves (no longer seated, not ready); the mask,
 // tag and voice fields stay until the next player-info message for the position.
 void ClearPlayer(TableState& state, int position);
-
-// Blocks the thread without processing window events.
-void SleepSeconds(float seconds);
 
 }  // namespace heming

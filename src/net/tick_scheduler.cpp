@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "lobby/lobby_messages.h"
+#include "platform/lobby_messages.h"
 #include "net/transport.h"
 #include "rules/card_code.h"
 #include "wire/protocol.h"

@@ -3,12 +3,23 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QTimer>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-#include "model/table_state.h"
+#include <thread>
 
 namespace heming {
+namespace {
+
+// Blocks the thread without processing window events.
+void BlockFor(float seconds) {
+  if (!(seconds > 0)) return;
+  const auto ms = static_cast<long long>(std::lround(seconds * 1000.0f));
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace
 
 AppHooks AppHooks::Plain() {
   AppHooks hooks;
@@ -24,7 +35,7 @@ AppHooks AppHooks::Plain() {
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
   };
-  hooks.SleepSeconds = [](float seconds) { heming::SleepSeconds(seconds); };
+  hooks.SleepSeconds = [](float seconds) { BlockFor(seconds); };
   return hooks;
 }
 

@@ -47,6 +47,11 @@ std::span<const std::uint8_t> Packet::Field(std::size_t at, std::size_t length) 
   return std::span<const std::uint8_t>(Bytes).subspan(at, std::min(length, kSize - at));
 }
 
+std::span<std::uint8_t> Packet::WritableField(std::size_t at, std::size_t length) {
+  if (at >= kSize) return {};
+  return std::span<std::uint8_t>(Bytes).subspan(at, std::min(length, kSize - at));
+}
+
 Packet MakePacket(std::uint8_t command) {
   Packet p;
   p.Bytes[Packet::kCommand] = command;

@@ -49,6 +49,8 @@ struct Packet {
 
   // The bytes [at, at + length) clamped to the packet.
   std::span<const std::uint8_t> Field(std::size_t at, std::size_t length) const;
+  // The same bytes, for a writer.
+  std::span<std::uint8_t> WritableField(std::size_t at, std::size_t length);
 
   friend bool operator==(const Packet&, const Packet&) = default;
 };

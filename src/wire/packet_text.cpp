@@ -43,6 +43,36 @@ std::u16string DecodeDoubleByteText(std::span<const std::uint8_t> field) {
   return out;
 }
 
+void EncodeSingleByteText(std::span<std::uint8_t> field, std::u16string_view text) {
+  const std::size_t n = std::min(text.size(), field.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint16_t code = gbk::Code(text[i]);
+    field[i] = code > 0xFF ? '?' : static_cast<std::uint8_t>(code);
+  }
+}
+
+void EncodeMixedText(std::span<std::uint8_t> field, std::u16string_view text) {
+  std::size_t used = 0;
+  for (char16_t ch : text) {
+    const std::uint16_t code = gbk::Code(ch);
+    const std::size_t width = code > 0xFF ? 2 : 1;
+    if (used + width > field.size()) break;
+    if (width == 2) field[used++] = static_cast<std::uint8_t>(code >> 8);
+    field[used++] = static_cast<std::uint8_t>(code & 0xFF);
+  }
+}
+
+void EncodeDoubleByteText(std::span<std::uint8_t> field, std::u16string_view text) {
+  std::size_t used = 0;
+  for (char16_t ch : text) {
+    const std::uint16_t code = gbk::Code(ch);
+    if (code <= 0xFF) continue;
+    if (used + 2 > field.size()) break;
+    field[used++] = static_cast<std::uint8_t>(code >> 8);
+    field[used++] = static_cast<std::uint8_t>(code & 0xFF);
+  }
+}
+
 void WriteChatCodes(Packet& packet, std::span<const std::uint16_t> codes) {
   std::size_t at = Packet::kPayload;
   for (std::uint16_t code : codes.first(std::min(codes.size(), kChatMaxChars))) {

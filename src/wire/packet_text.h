@@ -23,6 +23,20 @@ std::u16string DecodeMixedText(std::span<const std::uint8_t> field);
 // (region, level title, tag).
 std::u16string DecodeDoubleByteText(std::span<const std::uint8_t> field);
 
+// The writers fill a field from its first byte and leave the rest of it as it was (zero
+// in a fresh packet); a character the code page lacks is written as "?".
+
+// One byte per character; a character the code page has only as two bytes is written
+// as "?".
+void EncodeSingleByteText(std::span<std::uint8_t> field, std::u16string_view text);
+
+// Single- and two-byte characters; a two-byte character that would not fit whole ends
+// the text.
+void EncodeMixedText(std::span<std::uint8_t> field, std::u16string_view text);
+
+// Only the two-byte characters; single-byte ones are left out.
+void EncodeDoubleByteText(std::span<std::uint8_t> field, std::u16string_view text);
+
 inline constexpr std::size_t kChatMaxChars = 100;
 
 // Writes the outgoing chat text from byte 16 on: at most 100 characters, each code

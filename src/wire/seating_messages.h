@@ -5,19 +5,26 @@
 #include <string>
 
 #include "wire/packet.h"
+#include "wire/protocol.h"
 
 // The messages of logging in and taking the seats, server to client. Each struct lists
-// its fields in the order of the packet; Decode reads only the bytes named here.
+// its fields in the order of the packet; Decode reads and Encode writes only the bytes
+// named here. Encode leaves the session token (260..261) to the sender.
 namespace heming::wire {
 
 // 18, the login reply.
 struct LoginReply {
   static constexpr std::size_t kTimeoutLimit = 9;
   static constexpr std::size_t kTurnSeconds = 11;
+  static constexpr std::size_t kResult = 15;
   static constexpr std::size_t kAdvert = 16;
   static constexpr std::size_t kAdvertLength = 100;
 
-  enum Result : std::uint8_t { kAccepted = 1, kStartFailed = 2, kBadKey = 3 };
+  enum Result : std::uint8_t {
+    kAccepted = command::kLoginAccepted,
+    kStartFailed = command::kLoginStartFailed,
+    kBadKey = command::kLoginBadKey,
+  };
 
   std::uint8_t TimeoutLimit = 0;  // own timeouts before the client hides itself; 0 never
   std::uint8_t TurnSeconds = 0;
@@ -25,6 +32,9 @@ struct LoginReply {
   std::u16string Advert;    // the web panel's address; empty: none
 
   static LoginReply Decode(const Packet& packet);
+  // Writes at most 99 characters of the advert: the field always ends with a 0.
+  Packet Encode() const;
+  friend bool operator==(const LoginReply&, const LoginReply&) = default;
 };
 
 // 20, player info: one per seated player.
@@ -81,17 +91,23 @@ struct PlayerInfo {
   std::uint8_t Seat = 0;  // the described player's mask, low nibble of byte 226
 
   static PlayerInfo Decode(const Packet& packet);
+  // A negative count is written as 0.
+  Packet Encode() const;
+  friend bool operator==(const PlayerInfo&, const PlayerInfo&) = default;
 };
 
 // 23, a player became ready.
 struct ReadyNotice {
+  static constexpr std::size_t kReady = 15;
   static constexpr std::size_t kAccountId = 16;
   static constexpr std::size_t kAccountIdLength = 16;
 
-  std::uint8_t Ready = 0;  // byte 15; 1 = ready
+  std::uint8_t Ready = 0;  // byte 15; command::kBecameReady = ready
   std::u16string AccountId;
 
   static ReadyNotice Decode(const Packet& packet);
+  Packet Encode() const;
+  friend bool operator==(const ReadyNotice&, const ReadyNotice&) = default;
 };
 
 // 21, a player left before the game.
@@ -102,15 +118,22 @@ struct LeftBeforeGame {
   std::u16string AccountId;
 
   static LeftBeforeGame Decode(const Packet& packet);
+  Packet Encode() const;
+  friend bool operator==(const LeftBeforeGame&, const LeftBeforeGame&) = default;
 };
 
 // 16, a departure during or after a game. Byte 6 holds 15 minus the masks concerned.
 struct Departure {
+  static constexpr std::size_t kSeatByte = 6;
+  static constexpr std::size_t kSubCode = 15;
+
+  // Echoes of the client's own leave and continue need nothing done; a sub-code the
+  // client does not know counts as a coin shortage.
   enum Kind : std::uint8_t {
-    kLeaveEcho = 0,     // echoes of the client's own leave and continue: nothing to do
-    kPlayerLeft = 1,    // a seated player left during a game
-    kContinueEcho = 2,  // nothing to do
-    kCoinShortage = 3,  // and every other value
+    kLeaveEcho = command::kLeaveEcho,
+    kPlayerLeft = command::kPlayerLeft,  // a seated player left during a game
+    kContinueEcho = command::kContinueEcho,
+    kCoinShortage = command::kCoinShortage,
   };
 
   std::uint8_t SubCode = 0;   // byte 15
@@ -118,7 +141,14 @@ struct Departure {
   // The seats concerned: 15 minus the low nibble of byte 6.
   std::uint8_t Seats() const { return static_cast<std::uint8_t>(15 - (SeatByte & 15)); }
 
+  // The departure that names the seats of the mask `seats`.
+  static Departure Concerning(std::uint8_t sub_code, std::uint8_t seats) {
+    return {sub_code, static_cast<std::uint8_t>(15 - (seats & 15))};
+  }
+
   static Departure Decode(const Packet& packet);
+  Packet Encode() const;
+  friend bool operator==(const Departure&, const Departure&) = default;
 };
 
 // 22, the game was aborted; a notice to show.
@@ -129,13 +159,20 @@ struct GameAborted {
   std::u16string Text;
 
   static GameAborted Decode(const Packet& packet);
+  // Writes at most 199 bytes of text: the field always ends with a 0.
+  Packet Encode() const;
+  friend bool operator==(const GameAborted&, const GameAborted&) = default;
 };
 
 // 29, the answer to a reconnect login. It carries no echo bytes.
 struct ReconnectReply {
-  bool Accepted = false;  // byte 15 is 1
+  static constexpr std::size_t kResult = 15;
+
+  bool Accepted = false;  // byte 15 is command::kReconnectAccepted
 
   static ReconnectReply Decode(const Packet& packet);
+  Packet Encode() const;
+  friend bool operator==(const ReconnectReply&, const ReconnectReply&) = default;
 };
 
 }  // namespace heming::wire

@@ -5,6 +5,8 @@
 #include <QHostAddress>
 #include <QThread>
 
+#include "wire/client_messages.h"
+
 namespace heming::server {
 
 bool RunUntil(const std::function<bool()>& done, int timeout_ms) {
@@ -73,12 +75,13 @@ bool TestClient::WaitDisconnected(int timeout_ms) {
                   timeout_ms);
 }
 
-Packet LoginPacket(const std::string& account, const std::string& key, std::uint8_t command) {
-  Packet p = MakePacket(command);
-  for (std::size_t i = 0; i < account.size(); ++i)
-    p[16 + i] = static_cast<std::uint8_t>(account[i]);
-  for (std::size_t i = 0; i < key.size(); ++i) p[32 + i] = static_cast<std::uint8_t>(key[i]);
-  return p;
+Packet LoginPacket(const std::string& account, const std::string& key,
+                   std::uint8_t command_number) {
+  const std::u16string wide(account.begin(), account.end());
+  if (command_number == command::kReconnectLogin) {
+    return wire::ReconnectLogin{.Account = wide, .Key = key}.Encode();
+  }
+  return wire::Login{.Account = wide, .Key = key}.Encode();
 }
 
 }  // namespace heming::server

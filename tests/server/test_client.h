@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "wire/packet.h"
+#include "wire/protocol.h"
 
 namespace heming::server {
 
@@ -36,7 +37,9 @@ class TestClient {
   std::deque<Packet> queue_;
 };
 
-Packet LoginPacket(const std::string& account, const std::string& key, std::uint8_t command = 18);
+// A login (command::kLogin) or a reconnect login (command::kReconnectLogin, token 0).
+Packet LoginPacket(const std::string& account, const std::string& key,
+                   std::uint8_t command_number = command::kLogin);
 
 // Runs the event loop until `done` or the time limit; returns done().
 bool RunUntil(const std::function<bool()>& done, int timeout_ms);
