@@ -221,10 +221,10 @@ void BM_ThousandClientsActionToNotice(benchmark::State& state, int think_ms) {
   constexpr int kTables = 250;
   constexpr int kGames = 2;
   ServerOptions options;
-  options.port = 0;
-  options.tables = kTables;
-  options.seed = 7;
-  options.start_seconds = 0;
+  options.Port = 0;
+  options.Tables = kTables;
+  options.Seed = 7;
+  options.StartSeconds = 0;
   ServerThread server(options);
   std::vector<double> samples;
   int done = 0;
@@ -292,11 +292,11 @@ BENCHMARK_CAPTURE(BM_ThousandClientsActionToNotice, think_50ms, 50)
 
 void BM_ComputerOnlyGamesPerSecond(benchmark::State& state) {
   ServerOptions options;
-  options.port = 0;
-  options.tables = 200;
-  options.bots = 4;
-  options.bot_delay_ms = 0;
-  options.seed = 9;
+  options.Port = 0;
+  options.Tables = 200;
+  options.Bots = 4;
+  options.BotDelayMs = 0;
+  options.Seed = 9;
   double rate = 0;
   for (auto _ : state) {
     ServerThread server(options);

@@ -8,10 +8,10 @@ namespace heming::hall {
 namespace {
 
 struct NumberField {
-  const char* option;
-  int HallSettings::*field;
-  int low;
-  int high;
+  const char* Option;
+  int HallSettings::*Field;
+  int Low;
+  int High;
 };
 
 constexpr NumberField kNumberFields[] = {
@@ -21,8 +21,8 @@ constexpr NumberField kNumberFields[] = {
 };
 
 struct TextField {
-  const char* option;
-  QString HallSettings::*field;
+  const char* Option;
+  QString HallSettings::*Field;
 };
 
 constexpr TextField kTextFields[] = {
@@ -88,22 +88,22 @@ ParseOutcome ParseHallOptions(const QStringList& arguments, HallSettings& settin
   }
 
   for (const TextField& text : kTextFields) {
-    const QString name = QString::fromLatin1(text.option);
-    if (parser.isSet(name)) settings.*text.field = parser.value(name);
+    const QString name = QString::fromLatin1(text.Option);
+    if (parser.isSet(name)) settings.*text.Field = parser.value(name);
   }
   for (const NumberField& number : kNumberFields) {
-    const QString name = QString::fromLatin1(number.option);
+    const QString name = QString::fromLatin1(number.Option);
     if (!parser.isSet(name)) continue;
     bool ok = false;
     const int value = parser.value(name).toInt(&ok);
-    if (!ok || value < number.low || value > number.high) {
+    if (!ok || value < number.Low || value > number.High) {
       return {ParseStatus::kError, QStringLiteral("--%1 must be a number from %2 to %3, not \"%4\"")
                                        .arg(name)
-                                       .arg(number.low)
-                                       .arg(number.high)
+                                       .arg(number.Low)
+                                       .arg(number.High)
                                        .arg(parser.value(name))};
     }
-    settings.*number.field = value;
+    settings.*number.Field = value;
   }
   settings.Spectator = parser.isSet(spectator);
   settings.SeatAtOnce = parser.isSet(seat);
@@ -116,17 +116,17 @@ ParseOutcome ParseHallOptions(const QStringList& arguments, HallSettings& settin
 
 std::optional<QString> CheckLaunchFields(const HallSettings& settings) {
   for (const TextField& text : kTextFields) {
-    if ((settings.*text.field).contains(QLatin1Char('$'))) {
-      return QStringLiteral("the %1 must not contain \"$\"").arg(QString::fromLatin1(text.option));
+    if ((settings.*text.Field).contains(QLatin1Char('$'))) {
+      return QStringLiteral("the %1 must not contain \"$\"").arg(QString::fromLatin1(text.Option));
     }
   }
   for (const NumberField& number : kNumberFields) {
-    const int value = settings.*number.field;
-    if (value < number.low || value > number.high) {
+    const int value = settings.*number.Field;
+    if (value < number.Low || value > number.High) {
       return QStringLiteral("the %1 must be from %2 to %3")
-          .arg(QString::fromLatin1(number.option))
-          .arg(number.low)
-          .arg(number.high);
+          .arg(QString::fromLatin1(number.Option))
+          .arg(number.Low)
+          .arg(number.High);
     }
   }
   return std::nullopt;

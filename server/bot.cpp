@@ -10,8 +10,8 @@ std::uint8_t WireIdOf(CardCode c) { return static_cast<std::uint8_t>(CardWireId(
 
 BotMove PlayOf(const std::vector<CardCode>& cards) {
   BotMove move;
-  move.pass = false;
-  for (CardCode c : cards) move.wire_ids.push_back(WireIdOf(c));
+  move.Pass = false;
+  for (CardCode c : cards) move.WireIds.push_back(WireIdOf(c));
   return move;
 }
 
@@ -37,7 +37,7 @@ std::uint8_t BotDeclaration(const Game& game, int seat) {
 BotMove BotTurn(const Game& game, int seat) {
   const std::vector<CardCode>& hand = game.hand(seat);
   const TablePlay& last = game.last_play();
-  if (last.type == 0) {
+  if (last.Type == 0) {
     std::vector<CardCode> lead = ProposeLead(hand);
     SortIntoHandOrder(lead);
     if (!lead.empty() && PlayType(lead, last, game.first_lead()) != 0) return PlayOf(lead);

@@ -13,8 +13,8 @@ namespace heming::server {
 std::uint8_t BotDeclaration(const Game& game, int seat);
 
 struct BotMove {
-  bool pass = true;
-  std::vector<std::uint8_t> wire_ids;
+  bool Pass = true;
+  std::vector<std::uint8_t> WireIds;
 };
 
 // The current seat's move: lead the lowest group, follow with the cheapest beating play

@@ -133,13 +133,13 @@ Verdict Game::Play(int seat, std::span<const std::uint8_t> wire_ids) {
 }
 
 Verdict Game::Pass(int seat) {
-  if (phase_ != Phase::kPlay || seat != current_ || last_.type == 0) return Verdict::kRefused;
+  if (phase_ != Phase::kPlay || seat != current_ || last_.Type == 0) return Verdict::kRefused;
   AfterAnswer(seat);
   return Verdict::kAccepted;
 }
 
 Verdict Game::GiveUp(int seat) {
-  if (phase_ != Phase::kPlay || seat != current_ || last_.type == 0) return Verdict::kRefused;
+  if (phase_ != Phase::kPlay || seat != current_ || last_.Type == 0) return Verdict::kRefused;
   if (declarer_ == kNoSeat || counter_ == kNoSeat || seat == declarer_ || seat == counter_) {
     return Verdict::kRefused;
   }
@@ -175,10 +175,10 @@ bool Game::DecidesGame(int finished_seat) const {
 void Game::Finish(int actor, std::vector<CardCode> cards) {
   phase_ = Phase::kOver;
   Outcome outcome;
-  outcome.declarer = declarer_;
-  outcome.counter_declarer = counter_;
-  outcome.first_finisher = actor;
-  if (counter_ == kNoSeat && !finished_.empty()) outcome.first_finisher = finished_.front();
+  outcome.Declarer = declarer_;
+  outcome.CounterDeclarer = counter_;
+  outcome.FirstFinisher = actor;
+  if (counter_ == kNoSeat && !finished_.empty()) outcome.FirstFinisher = finished_.front();
 
   std::vector<int> order = finished_;
   std::vector<int> rest;
@@ -191,12 +191,12 @@ void Game::Finish(int actor, std::vector<CardCode> cards) {
     return hands_[a].size() < hands_[b].size();
   });
   order.insert(order.end(), rest.begin(), rest.end());
-  for (int place = 0; place < kSeats; ++place) outcome.places[order[place]] = place + 1;
+  for (int place = 0; place < kSeats; ++place) outcome.Places[order[place]] = place + 1;
 
   const std::array<std::int64_t, 4> totals = Totals(outcome, stake_);
   std::array<SeatResult, kSeats> results;
   for (int s = 0; s < kSeats; ++s) {
-    results[s] = SeatResult{outcome.places[s], totals[s], AfterTax(totals[s]), hands_[s]};
+    results[s] = SeatResult{outcome.Places[s], totals[s], AfterTax(totals[s]), hands_[s]};
   }
   Notify(actor, actor, kSubGameOver, std::move(cards));
   listener_.OnGameOver(results);
@@ -212,7 +212,7 @@ void Game::ActForDue() {
   }
   if (phase_ != Phase::kPlay) return;
   const int seat = current_;
-  if (last_.type != 0) {
+  if (last_.Type != 0) {
     Pass(seat);
     return;
   }

@@ -22,17 +22,17 @@ using enum command::DeclarationChoice;
 using enum command::TurnSubCode;
 
 struct TurnNotice {
-  int actor = 0;
-  int next = 0;
-  std::uint8_t sub_code = kSubLead;
-  std::vector<CardCode> cards;  // the play, as listed on the wire; empty for a pass
+  int Actor = 0;
+  int Next = 0;
+  std::uint8_t SubCode = kSubLead;
+  std::vector<CardCode> Cards;  // the play, as listed on the wire; empty for a pass
 };
 
 struct SeatResult {
-  int place = 0;
-  std::int64_t total = 0;
-  std::int64_t final_amount = 0;  // signed, after the table tax
-  std::vector<CardCode> remaining;
+  int Place = 0;
+  std::int64_t Total = 0;
+  std::int64_t FinalAmount = 0;  // signed, after the table tax
+  std::vector<CardCode> Remaining;
 };
 
 class GameListener {

@@ -27,15 +27,15 @@ int main(int argc, char** argv) {
   using heming::server::ParseOptions;
   std::vector<std::string> args(argv + 1, argv + argc);
   const heming::server::ParseResult parsed = ParseOptions(args);
-  if (parsed.help) {
+  if (parsed.Help) {
     std::cout << heming::server::UsageText();
     return 0;
   }
-  if (!parsed.options) {
-    std::cerr << "heming-server: " << parsed.error << "\n" << heming::server::UsageText();
+  if (!parsed.Options) {
+    std::cerr << "heming-server: " << parsed.Error << "\n" << heming::server::UsageText();
     return 2;
   }
-  const heming::server::ServerOptions options = *parsed.options;
+  const heming::server::ServerOptions options = *parsed.Options;
 
   QCoreApplication app(argc, argv);
   heming::server::GameServer server(options);
@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
     std::cerr << "heming-server: " << error << "\n";
     return 1;
   }
-  std::cout << "heming-server: listening on " << options.host << ":" << server.port() << ", "
-            << options.tables << " table(s), " << options.bots << " computer player(s) each"
+  std::cout << "heming-server: listening on " << options.Host << ":" << server.port() << ", "
+            << options.Tables << " table(s), " << options.Bots << " computer player(s) each"
             << std::endl;
 
   // SIGTERM and SIGINT arrive through a socket pair so that the event loop handles them.
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   QTimer report;
   QElapsedTimer since;
   std::uint64_t games_before = 0;
-  if (options.bots == 4) {
+  if (options.Bots == 4) {
     since.start();
     QObject::connect(&report, &QTimer::timeout, &app, [&] {
       const std::uint64_t games = server.games_finished();
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
       games_before = games;
     });
-    report.start(options.report_seconds * 1000);
+    report.start(options.ReportSeconds * 1000);
   }
   return app.exec();
 }

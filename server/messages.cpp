@@ -31,54 +31,54 @@ std::u16string WireText(std::string_view bytes) {
 
 Packet PlayerInfoPacket(const Profile& profile, std::uint8_t receiver_mask, std::uint8_t seat_mask,
                         bool ready) {
-  const int level = LevelOf(profile.points);
+  const int level = LevelOf(profile.Points);
   return wire::PlayerInfo{
       .OwnSeat = receiver_mask,
-      .NickName = profile.nickname,
-      .AvatarCode = WireText(profile.avatar),
-      .Sex = profile.sex,
-      .Region = profile.region,
-      .Points = profile.points,
-      .Credit = profile.credit,
-      .Coins = profile.coins,
+      .NickName = profile.Nickname,
+      .AvatarCode = WireText(profile.Avatar),
+      .Sex = profile.Sex,
+      .Region = profile.Region,
+      .Points = profile.Points,
+      .Credit = profile.Credit,
+      .Coins = profile.Coins,
       .Level = static_cast<std::uint64_t>(level),
       .LevelTitle = LevelTitle(level),
-      .LoginCount = WireCount(profile.login_count),
-      .DisconnectCount = WireCount(profile.disconnect_count),
-      .WinCount = WireCount(profile.win_count),
-      .LossCount = WireCount(profile.loss_count),
-      .AccountId = WireText(profile.account),
-      .Tag = profile.tag,
+      .LoginCount = WireCount(profile.LoginCount),
+      .DisconnectCount = WireCount(profile.DisconnectCount),
+      .WinCount = WireCount(profile.WinCount),
+      .LossCount = WireCount(profile.LossCount),
+      .AccountId = WireText(profile.Account),
+      .Tag = profile.Tag,
       .Ready = ready,
-      .VoicePack = WireText(profile.voice_pack),
-      .VoiceVariant = WireText(profile.voice_variant),
+      .VoicePack = WireText(profile.VoicePack),
+      .VoiceVariant = WireText(profile.VoiceVariant),
       .Seat = seat_mask,
   }
       .Encode();
 }
 
 Packet TurnNoticePacket(const TurnNotice& notice, std::uint8_t turn_seconds, bool with_cards) {
-  return wire::TurnNotice{.Actor = SeatMaskOf(notice.actor),
-                          .Next = SeatMaskOf(notice.next),
-                          .SubCode = notice.sub_code,
-                          .Cards = with_cards ? notice.cards : std::vector<CardCode>{},
+  return wire::TurnNotice{.Actor = SeatMaskOf(notice.Actor),
+                          .Next = SeatMaskOf(notice.Next),
+                          .SubCode = notice.SubCode,
+                          .Cards = with_cards ? notice.Cards : std::vector<CardCode>{},
                           .Seconds = turn_seconds}
       .Encode();
 }
 
 Packet SettlementPacket(std::uint8_t seat_mask, const SeatResult& result, std::uint32_t stake,
                         int level) {
-  const std::uint8_t outcome = result.total > 0   ? wire::Settlement::kWon
-                               : result.total < 0 ? wire::Settlement::kLost
+  const std::uint8_t outcome = result.Total > 0   ? wire::Settlement::kWon
+                               : result.Total < 0 ? wire::Settlement::kLost
                                                   : wire::Settlement::kNeither;
   return wire::Settlement{
       .Stake = stake,
-      .RemainingCards = result.remaining,
+      .RemainingCards = result.Remaining,
       .Seat = seat_mask,
-      .Place = static_cast<std::uint8_t>(result.place),
+      .Place = static_cast<std::uint8_t>(result.Place),
       .Outcome = outcome,
-      .Total = Magnitude(result.total),
-      .FinalAmount = Magnitude(result.final_amount),
+      .Total = Magnitude(result.Total),
+      .FinalAmount = Magnitude(result.FinalAmount),
       .Level = static_cast<std::uint8_t>(std::clamp<int>(level, 1, wire::Settlement::kMaxLevel)),
   }
       .Encode();

@@ -50,99 +50,99 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
     if (name == "--help" || name == "-h") {
-      result.help = true;
+      result.Help = true;
       return result;
     }
     if (name.rfind("--", 0) != 0) {
-      result.error = "unexpected argument '" + name + "'";
+      result.Error = "unexpected argument '" + name + "'";
       return result;
     }
     if (i + 1 >= args.size()) {
-      result.error = "option " + name + " needs a value";
+      result.Error = "option " + name + " needs a value";
       return result;
     }
     const std::string& value = args[++i];
     std::int64_t n = 0;
     auto number = [&](std::int64_t low, std::int64_t high) {
       if (ParseNumber(value, low, high, n)) return true;
-      result.error = "option " + name + ": '" + value + "' is not a number in " +
+      result.Error = "option " + name + ": '" + value + "' is not a number in " +
                      std::to_string(low) + ".." + std::to_string(high);
       return false;
     };
     if (name == "--listen") {
       const auto colon = value.rfind(':');
       if (colon == std::string::npos || colon == 0) {
-        result.error = "option --listen: expected HOST:PORT, got '" + value + "'";
+        result.Error = "option --listen: expected HOST:PORT, got '" + value + "'";
         return result;
       }
-      o.host = value.substr(0, colon);
+      o.Host = value.substr(0, colon);
       if (!ParseNumber(value.substr(colon + 1), 0, 65535, n)) {
-        result.error = "option --listen: bad port in '" + value + "'";
+        result.Error = "option --listen: bad port in '" + value + "'";
         return result;
       }
-      o.port = static_cast<std::uint16_t>(n);
+      o.Port = static_cast<std::uint16_t>(n);
     } else if (name == "--bots") {
       if (!number(0, 4)) return result;
-      o.bots = static_cast<int>(n);
+      o.Bots = static_cast<int>(n);
     } else if (name == "--tables") {
       if (!number(1, 10000)) return result;
-      o.tables = static_cast<int>(n);
+      o.Tables = static_cast<int>(n);
     } else if (name == "--seed") {
       if (!number(0, INT64_MAX)) return result;
-      o.seed = static_cast<std::uint64_t>(n);
+      o.Seed = static_cast<std::uint64_t>(n);
     } else if (name == "--stake") {
       if (!number(1, 100000000)) return result;
-      o.stake = n;
+      o.Stake = n;
     } else if (name == "--turn-seconds") {
       if (!number(1, 255)) return result;
-      o.turn_seconds = static_cast<int>(n);
+      o.TurnSeconds = static_cast<int>(n);
     } else if (name == "--declare-seconds") {
       if (!number(1, 255)) return result;
-      o.declare_seconds = static_cast<int>(n);
+      o.DeclareSeconds = static_cast<int>(n);
     } else if (name == "--start-seconds") {
       if (!number(0, 255)) return result;
-      o.start_seconds = static_cast<int>(n);
+      o.StartSeconds = static_cast<int>(n);
     } else if (name == "--grace-ms") {
       if (!number(0, 60000)) return result;
-      o.grace_ms = static_cast<int>(n);
+      o.GraceMs = static_cast<int>(n);
     } else if (name == "--bot-delay") {
       if (!number(0, 60000)) return result;
-      o.bot_delay_ms = static_cast<int>(n);
+      o.BotDelayMs = static_cast<int>(n);
     } else if (name == "--keys") {
-      o.keys_file = value;
+      o.KeysFile = value;
     } else if (name == "--advert") {
       // The login reply carries the address as single-byte text: ASCII only.
       const bool ascii =
           std::all_of(value.begin(), value.end(), [](unsigned char c) { return c < 0x80; });
       if (value.size() > 99 || !ascii ||
           !(value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0)) {
-        result.error = "option --advert: expected an http or https address of at most 99 bytes";
+        result.Error = "option --advert: expected an http or https address of at most 99 bytes";
         return result;
       }
-      o.advert = value;
+      o.Advert = value;
     } else if (name == "--timeout-limit") {
       if (!number(0, 255)) return result;
-      o.timeout_limit = static_cast<int>(n);
+      o.TimeoutLimit = static_cast<int>(n);
     } else if (name == "--max-clients") {
       if (!number(1, 100000)) return result;
-      o.max_clients = static_cast<int>(n);
+      o.MaxClients = static_cast<int>(n);
     } else if (name == "--report-seconds") {
       if (!number(1, 3600)) return result;
-      o.report_seconds = static_cast<int>(n);
+      o.ReportSeconds = static_cast<int>(n);
     } else {
-      result.error = "unknown option " + name;
+      result.Error = "unknown option " + name;
       return result;
     }
   }
-  if (!IsLoopback(o.host) && !o.keys_file) {
-    result.error = "listening on " + o.host + " needs --keys FILE";
+  if (!IsLoopback(o.Host) && !o.KeysFile) {
+    result.Error = "listening on " + o.Host + " needs --keys FILE";
     return result;
   }
-  if (o.keys_file) {
-    result.error = LoadKeys(*o.keys_file, o.keys);
-    if (!result.error.empty()) return result;
+  if (o.KeysFile) {
+    result.Error = LoadKeys(*o.KeysFile, o.Keys);
+    if (!result.Error.empty()) return result;
   }
-  result.options = o;
+  result.Options = o;
   return result;
 }
 

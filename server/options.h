@@ -10,30 +10,33 @@
 namespace heming::server {
 
 struct ServerOptions {
-  std::string host = "127.0.0.1";
-  std::uint16_t port = 7000;
-  int bots = 0;
-  int tables = 1;
-  std::optional<std::uint64_t> seed;
-  std::int64_t stake = 100;
-  int turn_seconds = 20;
-  int declare_seconds = 10;
-  int start_seconds = 15;
-  int grace_ms = 3000;
-  int bot_delay_ms = 800;
-  std::optional<std::string> keys_file;
-  std::string advert;
-  int timeout_limit = 0;
-  int max_clients = 4096;
-  int report_seconds = 5;
-  // Read from keys_file: account -> key.
-  std::map<std::string, std::string> keys;
+  std::string Host = "127.0.0.1";
+  std::uint16_t Port = 7000;
+  int Bots = 0;
+  int Tables = 1;
+  std::optional<std::uint64_t> Seed;
+  std::int64_t Stake = 100;
+  int TurnSeconds = 20;
+  int DeclareSeconds = 10;
+  int StartSeconds = 15;
+  int GraceMs = 3000;
+  int BotDelayMs = 800;
+  std::optional<std::string> KeysFile;
+  std::string Advert;
+  int TimeoutLimit = 0;
+  int MaxClients = 4096;
+  int ReportSeconds = 5;
+  // How long a seat lost during a game is kept for a reconnect. Not on the command line;
+  // tests shorten it.
+  int ReconnectWindowMs = 120'000;
+  // Read from KeysFile: account -> key.
+  std::map<std::string, std::string> Keys;
 };
 
 struct ParseResult {
-  std::optional<ServerOptions> options;  // nothing: see error, or help
-  bool help = false;
-  std::string error;
+  std::optional<ServerOptions> Options;  // nothing: see Error, or Help
+  bool Help = false;
+  std::string Error;
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);

@@ -23,28 +23,28 @@ constexpr std::array<std::u16string_view, 8> kRegions = {u"北京", u"上海", u
 Profile DefaultProfile(const std::string& account) {
   const std::uint64_t h = Fnv1a(account);
   Profile p;
-  p.account = account;
-  p.nickname.assign(account.begin(), account.end());
-  p.sex = static_cast<std::uint8_t>(1 + h % 2);
-  p.avatar = std::string(p.sex == 1 ? "m" : "w") + std::to_string(1 + (h / 2) % 9);
-  p.region = std::u16string(kRegions[(h / 32) % kRegions.size()]);
-  p.points = (h / 256) % 2000;
-  p.coins = kDefaultCoins;
-  p.tag = u"新手";
+  p.Account = account;
+  p.Nickname.assign(account.begin(), account.end());
+  p.Sex = static_cast<std::uint8_t>(1 + h % 2);
+  p.Avatar = std::string(p.Sex == 1 ? "m" : "w") + std::to_string(1 + (h / 2) % 9);
+  p.Region = std::u16string(kRegions[(h / 32) % kRegions.size()]);
+  p.Points = (h / 256) % 2000;
+  p.Coins = kDefaultCoins;
+  p.Tag = u"新手";
   return p;
 }
 
 void ApplyResult(Profile& profile, std::int64_t final_amount) {
   if (final_amount > 0) {
-    profile.coins += static_cast<std::uint64_t>(final_amount);
-    ++profile.win_count;
-    profile.points += 3;
+    profile.Coins += static_cast<std::uint64_t>(final_amount);
+    ++profile.WinCount;
+    profile.Points += 3;
     return;
   }
   const auto loss = static_cast<std::uint64_t>(-final_amount);
-  profile.coins = profile.coins > loss ? profile.coins - loss : 0;
-  if (final_amount < 0) ++profile.loss_count;
-  profile.points += 1;
+  profile.Coins = profile.Coins > loss ? profile.Coins - loss : 0;
+  if (final_amount < 0) ++profile.LossCount;
+  profile.Points += 1;
 }
 
 Profile& ProfileStore::Get(const std::string& account) {

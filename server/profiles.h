@@ -8,21 +8,21 @@
 namespace heming::server {
 
 struct Profile {
-  std::string account;  // single-byte text
-  std::u16string nickname;
-  std::string avatar;  // "m1".."m9", "w1".."w9"
-  std::uint8_t sex = 1;
-  std::u16string region;
-  std::uint64_t points = 0;
-  std::uint64_t credit = 100;
-  std::uint64_t coins = 0;
-  std::uint32_t login_count = 0;
-  std::uint32_t disconnect_count = 0;
-  std::uint32_t win_count = 0;
-  std::uint32_t loss_count = 0;
-  std::u16string tag;
-  std::string voice_pack = "27";
-  std::string voice_variant = "10";
+  std::string Account;  // single-byte text
+  std::u16string Nickname;
+  std::string Avatar;  // "m1".."m9", "w1".."w9"
+  std::uint8_t Sex = 1;
+  std::u16string Region;
+  std::uint64_t Points = 0;
+  std::uint64_t Credit = 100;
+  std::uint64_t Coins = 0;
+  std::uint32_t LoginCount = 0;
+  std::uint32_t DisconnectCount = 0;
+  std::uint32_t WinCount = 0;
+  std::uint32_t LossCount = 0;
+  std::u16string Tag;
+  std::string VoicePack = "27";
+  std::string VoiceVariant = "10";
 };
 
 inline constexpr std::uint64_t kDefaultCoins = 100000;

@@ -8,7 +8,7 @@ namespace heming::server {
 
 namespace {
 
-LastPlay ToLastPlay(const TablePlay& play) { return MakeLastPlay(play.cards, play.type); }
+LastPlay ToLastPlay(const TablePlay& play) { return MakeLastPlay(play.Cards, play.Type); }
 
 }  // namespace
 

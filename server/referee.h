@@ -13,8 +13,8 @@ namespace heming::server {
 // The play on the table: its type (0 = nothing to beat) and its cards as listed in the
 // turn notice (natural cards first, then the big joker, then the small joker).
 struct TablePlay {
-  int type = 0;
-  std::vector<CardCode> cards;
+  int Type = 0;
+  std::vector<CardCode> Cards;
 };
 
 // Sorts cards into hand order: descending rank, inside a rank descending suit.

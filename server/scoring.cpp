@@ -6,18 +6,18 @@ namespace heming::server {
 
 std::array<std::int64_t, 4> Totals(const Outcome& outcome, std::int64_t stake) {
   std::array<std::int64_t, 4> totals{};
-  const int d = outcome.declarer;
-  const int c = outcome.counter_declarer;
+  const int d = outcome.Declarer;
+  const int c = outcome.CounterDeclarer;
   if (d == kNoSeat) {
     constexpr std::array<std::int64_t, 5> kByPlace = {0, 2, 1, -1, -2};
-    for (int s = 0; s < 4; ++s) totals[s] = kByPlace[std::clamp(outcome.places[s], 1, 4)] * stake;
+    for (int s = 0; s < 4; ++s) totals[s] = kByPlace[std::clamp(outcome.Places[s], 1, 4)] * stake;
   } else if (c == kNoSeat) {
-    const bool declarer_won = outcome.first_finisher == d;
+    const bool declarer_won = outcome.FirstFinisher == d;
     for (int s = 0; s < 4; ++s) {
       totals[s] = s == d ? (declarer_won ? 9 : -9) * stake : (declarer_won ? -3 : 3) * stake;
     }
   } else {
-    const int winner = outcome.first_finisher == c ? c : d;
+    const int winner = outcome.FirstFinisher == c ? c : d;
     const int loser = winner == d ? c : d;
     totals[winner] = 4 * stake;
     totals[loser] = -4 * stake;

@@ -11,12 +11,12 @@ inline constexpr int kNoSeat = -1;
 
 struct Outcome {
   // Finishing places 1..4 of seat indices 0..3.
-  std::array<int, 4> places{};
-  int declarer = kNoSeat;
-  int counter_declarer = kNoSeat;
+  std::array<int, 4> Places{};
+  int Declarer = kNoSeat;
+  int CounterDeclarer = kNoSeat;
   // With a declaration: the seat among the claimants that finished first (declarer
   // alone: the first seat to finish at all).
-  int first_finisher = kNoSeat;
+  int FirstFinisher = kNoSeat;
 };
 
 // Signed totals per seat; they sum to zero.

@@ -63,8 +63,8 @@ GameServer::GameServer(ServerOptions options, LogSink log)
                                  [this] { Log("connection refused: out of file descriptors"); }}) {
   clock_.start();
   const std::uint64_t seed =
-      options_.seed.value_or(static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()));
-  for (int t = 0; t < options_.tables; ++t) {
+      options_.Seed.value_or(static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()));
+  for (int t = 0; t < options_.Tables; ++t) {
     tables_.push_back(std::make_unique<Table>(t + 1, options_, profiles_, *this,
                                               seed + 0x9E3779B97F4A7C15ull * (t + 1)));
   }
@@ -76,7 +76,7 @@ GameServer::GameServer(ServerOptions options, LogSink log)
 GameServer::~GameServer() = default;
 
 bool GameServer::Listen(std::string& error) {
-  return sockets_.Listen(options_.host, options_.port, error);
+  return sockets_.Listen(options_.Host, options_.Port, error);
 }
 
 std::uint16_t GameServer::port() const { return sockets_.port(); }
@@ -95,49 +95,49 @@ GameServer::Client* GameServer::Find(ClientId id) {
 }
 
 std::string GameServer::Describe(const Client& client) const {
-  std::string text = "client " + std::to_string(client.id);
-  if (client.table >= 0) {
-    text += " (table " + std::to_string(client.table + 1);
-    text += client.seat >= 0 ? ", seat " + std::to_string(SeatMaskOf(client.seat)) + ")"
+  std::string text = "client " + std::to_string(client.Id);
+  if (client.Table >= 0) {
+    text += " (table " + std::to_string(client.Table + 1);
+    text += client.Seat >= 0 ? ", seat " + std::to_string(SeatMaskOf(client.Seat)) + ")"
                              : ", watching)";
   }
   return text;
 }
 
 void GameServer::OnAccepted(ClientId id) {
-  if (shutting_down_ || clients_.size() >= static_cast<std::size_t>(options_.max_clients)) {
+  if (shutting_down_ || clients_.size() >= static_cast<std::size_t>(options_.MaxClients)) {
     Log("connection refused: " + std::to_string(clients_.size()) + " clients open");
     sockets_.Abort(id);
     return;
   }
   Client& client = clients_[id];
-  client.id = id;
-  client.last_heard_ms = clock_.elapsed();
+  client.Id = id;
+  client.LastHeardMs = clock_.elapsed();
 }
 
 void GameServer::OnData(ClientId id, const std::uint8_t* bytes, std::size_t size) {
   Client* client = Find(id);
   if (!client) return;
-  client->last_heard_ms = clock_.elapsed();
+  client->LastHeardMs = clock_.elapsed();
   std::size_t at = 0;
   while (at < size) {
-    const std::size_t take = std::min(Packet::kSize - client->partial.size(), size - at);
-    client->partial.insert(client->partial.end(), bytes + at, bytes + at + take);
+    const std::size_t take = std::min(Packet::kSize - client->Partial.size(), size - at);
+    client->Partial.insert(client->Partial.end(), bytes + at, bytes + at + take);
     at += take;
-    if (client->partial.size() < Packet::kSize) continue;
+    if (client->Partial.size() < Packet::kSize) continue;
     Packet packet;
-    std::copy(client->partial.begin(), client->partial.end(), packet.Bytes.begin());
-    client->partial.clear();
+    std::copy(client->Partial.begin(), client->Partial.end(), packet.Bytes.begin());
+    client->Partial.clear();
     OnPacket(*client, packet);
     // The packet may have ended or closed this connection.
     client = Find(id);
-    if (!client || client->closing) return;
+    if (!client || client->Closing) return;
   }
 }
 
 void GameServer::OnPacket(Client& client, const Packet& packet) {
   const std::uint8_t code = packet.Command();
-  if (!client.logged_in) {
+  if (!client.LoggedIn) {
     if (code == command::kLogin) {
       OnLogin(client, packet);
     } else if (code == command::kReconnectLogin) {
@@ -151,9 +151,9 @@ void GameServer::OnPacket(Client& client, const Packet& packet) {
     Log(Describe(client) + ": second login ignored");
     return;
   }
-  if (client.table < 0) return;
-  Table& table = *tables_[client.table];
-  if (client.seat < 0) {
+  if (client.Table < 0) return;
+  Table& table = *tables_[client.Table];
+  if (client.Seat < 0) {
     if (code != command::kKeepAlive)
       Log(Describe(client) + ": watcher sent command " + std::to_string(code) + ", ignored");
     return;
@@ -162,60 +162,60 @@ void GameServer::OnPacket(Client& client, const Packet& packet) {
                                             command::kSeatChange, command::kChat,
                                             command::kKeepAlive};
   if (std::find(std::begin(kKnown), std::end(kKnown), code) == std::end(kKnown)) {
-    if (++client.refused > kRefusedLimit) {
+    if (++client.Refused > kRefusedLimit) {
       Drop(client, "too many unusable packets");
       return;
     }
     Log(Describe(client) + ": unknown command " + std::to_string(code) + ", dropped");
     return;
   }
-  table.OnPacket(client.seat, packet);
+  table.OnPacket(client.Seat, packet);
 }
 
 bool GameServer::VerifyKey(const std::string& account, const std::string& key) const {
   if (key.empty()) return false;
-  if (options_.keys.empty() && !options_.keys_file) return true;
-  const auto it = options_.keys.find(account);
-  return it != options_.keys.end() && it->second == key;
+  if (options_.Keys.empty() && !options_.KeysFile) return true;
+  const auto it = options_.Keys.find(account);
+  return it != options_.Keys.end() && it->second == key;
 }
 
 void GameServer::OnLogin(Client& client, const Packet& packet) {
   const wire::Login login = wire::Login::Decode(packet);
   const auto reply = [&](std::uint8_t result) {
-    return wire::LoginReply{.TimeoutLimit = static_cast<std::uint8_t>(options_.timeout_limit),
-                            .TurnSeconds = static_cast<std::uint8_t>(options_.turn_seconds),
+    return wire::LoginReply{.TimeoutLimit = static_cast<std::uint8_t>(options_.TimeoutLimit),
+                            .TurnSeconds = static_cast<std::uint8_t>(options_.TurnSeconds),
                             .Result = result,
-                            .Advert = WireText(options_.advert)}
+                            .Advert = WireText(options_.Advert)}
         .Encode();
   };
   const std::optional<std::string> valid = AccountOf(login.Account);
   if (!valid || !VerifyKey(*valid, login.Key)) {
     Log(Describe(client) + ": login of '" + SentAccount(packet) + "' refused");
-    Send(client.id, reply(command::kLoginBadKey));
-    CloseClient(client.id);
+    Send(client.Id, reply(command::kLoginBadKey));
+    CloseClient(client.Id);
     return;
   }
   const std::string& account = *valid;
   for (auto& table : tables_) {
     if (table->SeatOfAccount(account) >= 0) {
       Log(Describe(client) + ": " + account + " is already seated, login refused");
-      Send(client.id, reply(command::kLoginStartFailed));
-      CloseClient(client.id);
+      Send(client.Id, reply(command::kLoginStartFailed));
+      CloseClient(client.Id);
       return;
     }
   }
-  client.logged_in = true;
-  Send(client.id, reply(command::kLoginAccepted));
+  client.LoggedIn = true;
+  Send(client.Id, reply(command::kLoginAccepted));
   for (std::size_t t = 0; t < tables_.size(); ++t) {
     if (!tables_[t]->HasFreeHumanSeat()) continue;
-    client.table = static_cast<int>(t);
-    client.seat = tables_[t]->Join(client.id, account);
+    client.Table = static_cast<int>(t);
+    client.Seat = tables_[t]->Join(client.Id, account);
     return;
   }
-  client.table = 0;
-  client.seat = -1;
+  client.Table = 0;
+  client.Seat = -1;
   Log(Describe(client) + ": " + account + " watches");
-  tables_[0]->Watch(client.id);
+  tables_[0]->Watch(client.Id);
 }
 
 void GameServer::OnReconnectLogin(Client& client, const Packet& packet) {
@@ -225,26 +225,26 @@ void GameServer::OnReconnectLogin(Client& client, const Packet& packet) {
     for (std::size_t t = 0; t < tables_.size(); ++t) {
       const int seat = tables_[t]->SeatOfAccount(*account);
       if (seat < 0) continue;
-      client.logged_in = true;
-      client.table = static_cast<int>(t);
-      client.seat = seat;
-      if (tables_[t]->Reconnect(seat, client.id, login.Token)) return;
-      client.logged_in = false;
-      client.table = client.seat = -1;
+      client.LoggedIn = true;
+      client.Table = static_cast<int>(t);
+      client.Seat = seat;
+      if (tables_[t]->Reconnect(seat, client.Id, login.Token)) return;
+      client.LoggedIn = false;
+      client.Table = client.Seat = -1;
       break;
     }
   }
   Log(Describe(client) + ": reconnect of '" + SentAccount(packet) + "' refused");
-  Send(client.id, wire::ReconnectReply{.Accepted = false}.Encode());
-  CloseClient(client.id);
+  Send(client.Id, wire::ReconnectReply{.Accepted = false}.Encode());
+  CloseClient(client.Id);
 }
 
 void GameServer::Send(ClientId id, const Packet& packet) {
   Client* client = Find(id);
-  if (!client || client->closing) return;
+  if (!client || client->Closing) return;
   if (sockets_.Backlog(id) > kWriteBacklogLimit) {
     // Dropped on the next turn of the event loop: the caller may be walking a table.
-    client->closing = true;
+    client->Closing = true;
     QTimer::singleShot(0, this, [this, id] {
       if (Client* c = Find(id)) Drop(*c, "does not read what it is sent");
     });
@@ -257,7 +257,7 @@ void GameServer::CloseClient(ClientId id) {
   Client* client = Find(id);
   if (!client) return;
   Unbind(id);
-  client->closing = true;
+  client->Closing = true;
   // Written packets go out first; the closed event then forgets the client.
   sockets_.Close(id);
 }
@@ -265,13 +265,13 @@ void GameServer::CloseClient(ClientId id) {
 void GameServer::Unbind(ClientId id) {
   Client* client = Find(id);
   if (!client) return;
-  client->table = -1;
-  client->seat = -1;
+  client->Table = -1;
+  client->Seat = -1;
 }
 
 void GameServer::Drop(Client& client, const std::string& why) {
   Log(Describe(client) + ": " + why + ", disconnected");
-  const ClientId id = client.id;
+  const ClientId id = client.Id;
   sockets_.Abort(id);
   OnDisconnected(id);
 }
@@ -281,10 +281,10 @@ void GameServer::OnDisconnected(ClientId id) {
   if (it == clients_.end()) return;
   const Client client = it->second;
   clients_.erase(it);
-  if (client.table < 0 || shutting_down_) return;
-  Table& table = *tables_[client.table];
-  if (client.seat >= 0) {
-    table.OnConnectionLost(client.seat);
+  if (client.Table < 0 || shutting_down_) return;
+  Table& table = *tables_[client.Table];
+  if (client.Seat >= 0) {
+    table.OnConnectionLost(client.Seat);
   } else {
     table.OnWatcherGone(id);
   }
@@ -294,8 +294,8 @@ void GameServer::Housekeeping() {
   const qint64 now = clock_.elapsed();
   std::vector<ClientId> idle;
   for (auto& [id, client] : clients_) {
-    const bool playing = client.table >= 0 && client.seat >= 0 && tables_[client.table]->InGame();
-    if (!playing && now - client.last_heard_ms > kIdleLimitMs) idle.push_back(id);
+    const bool playing = client.Table >= 0 && client.Seat >= 0 && tables_[client.Table]->InGame();
+    if (!playing && now - client.LastHeardMs > kIdleLimitMs) idle.push_back(id);
   }
   for (ClientId id : idle) {
     if (Client* client = Find(id)) Drop(*client, "silent for 10 minutes");

@@ -39,14 +39,14 @@ class GameServer : public QObject, public TableHost {
 
  private:
   struct Client {
-    ClientId id = kNoClient;
-    std::vector<std::uint8_t> partial;
-    bool logged_in = false;
-    bool closing = false;
-    int table = -1;
-    int seat = -1;  // -1 with a table: watching
-    qint64 last_heard_ms = 0;
-    int refused = 0;
+    ClientId Id = kNoClient;
+    std::vector<std::uint8_t> Partial;
+    bool LoggedIn = false;
+    bool Closing = false;
+    int Table = -1;
+    int Seat = -1;  // -1 with a table: watching
+    qint64 LastHeardMs = 0;
+    int Refused = 0;
   };
 
   // TableHost

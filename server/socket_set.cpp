@@ -34,7 +34,7 @@ SocketSet::SocketSet(Events events) : events_(std::move(events)) {
 }
 
 SocketSet::~SocketSet() {
-  for (auto& [id, c] : connections_) ::close(c.fd);
+  for (auto& [id, c] : connections_) ::close(c.Fd);
   if (listen_fd_ >= 0) ::close(listen_fd_);
   if (spare_fd_ >= 0) ::close(spare_fd_);
   delete notifier_;
@@ -125,7 +125,7 @@ void SocketSet::Accept() {
         const int refused = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (refused >= 0) ::close(refused);
         spare_fd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        events_.refused();
+        events_.Refused();
         continue;
       }
       return;  // EAGAIN, or a failure that the next wake-up retries
@@ -140,8 +140,8 @@ void SocketSet::Accept() {
       ::close(fd);
       continue;
     }
-    connections_[id].fd = fd;
-    events_.accepted(id);
+    connections_[id].Fd = fd;
+    events_.Accepted(id);
   }
 }
 
@@ -149,7 +149,7 @@ void SocketSet::Watch(const Connection& c, Id id, bool want_write) {
   epoll_event ev{};
   ev.events = EPOLLIN | EPOLLRDHUP | (want_write ? EPOLLOUT : 0u);
   ev.data.u64 = id;
-  epoll_ctl(epoll_fd_, EPOLL_CTL_MOD, c.fd, &ev);
+  epoll_ctl(epoll_fd_, EPOLL_CTL_MOD, c.Fd, &ev);
 }
 
 void SocketSet::Read(Id id) {
@@ -157,10 +157,10 @@ void SocketSet::Read(Id id) {
   for (;;) {
     const auto it = connections_.find(id);
     if (it == connections_.end()) return;
-    const ssize_t n = ::read(it->second.fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(it->second.Fd, buffer, sizeof buffer);
     if (n > 0) {
       // After we began to close, whatever the peer still sends is dropped.
-      if (!it->second.closing) events_.data(id, buffer, static_cast<std::size_t>(n));
+      if (!it->second.Closing) events_.Data(id, buffer, static_cast<std::size_t>(n));
       continue;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
@@ -174,53 +174,53 @@ void SocketSet::Write(Id id, const std::uint8_t* bytes, std::size_t size) {
   const auto it = connections_.find(id);
   if (it == connections_.end()) return;
   Connection& c = it->second;
-  if (c.closing || c.broken) return;
+  if (c.Closing || c.Broken) return;
   std::size_t sent = 0;
-  if (c.out_at == c.out.size()) {
-    const ssize_t n = ::send(c.fd, bytes, size, MSG_NOSIGNAL);
+  if (c.OutAt == c.Out.size()) {
+    const ssize_t n = ::send(c.Fd, bytes, size, MSG_NOSIGNAL);
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
       Break(id);
       return;
     }
     sent = n > 0 ? static_cast<std::size_t>(n) : 0;
     if (sent == size) return;
-    c.out.clear();
-    c.out_at = 0;
+    c.Out.clear();
+    c.OutAt = 0;
     Watch(c, id, true);
   }
-  c.out.insert(c.out.end(), bytes + sent, bytes + size);
+  c.Out.insert(c.Out.end(), bytes + sent, bytes + size);
 }
 
 void SocketSet::Flush(Id id) {
   Connection& c = connections_.at(id);
-  while (c.out_at < c.out.size()) {
-    const ssize_t n = ::send(c.fd, c.out.data() + c.out_at, c.out.size() - c.out_at, MSG_NOSIGNAL);
+  while (c.OutAt < c.Out.size()) {
+    const ssize_t n = ::send(c.Fd, c.Out.data() + c.OutAt, c.Out.size() - c.OutAt, MSG_NOSIGNAL);
     if (n < 0) {
       if (errno == EAGAIN || errno == EWOULDBLOCK) return;
       if (errno == EINTR) continue;
       Break(id);
       return;
     }
-    c.out_at += static_cast<std::size_t>(n);
+    c.OutAt += static_cast<std::size_t>(n);
   }
-  c.out.clear();
-  c.out_at = 0;
+  c.Out.clear();
+  c.OutAt = 0;
   Watch(c, id, false);
-  if (c.closing && !c.shut) {
-    ::shutdown(c.fd, SHUT_WR);
-    c.shut = true;
+  if (c.Closing && !c.Shut) {
+    ::shutdown(c.Fd, SHUT_WR);
+    c.Shut = true;
   }
 }
 
 void SocketSet::Close(Id id) {
   const auto it = connections_.find(id);
-  if (it == connections_.end() || it->second.closing) return;
+  if (it == connections_.end() || it->second.Closing) return;
   Connection& c = it->second;
-  c.closing = true;
-  c.closing_since_ms = clock_.elapsed();
-  if (c.out_at == c.out.size()) {
-    ::shutdown(c.fd, SHUT_WR);
-    c.shut = true;
+  c.Closing = true;
+  c.ClosingSinceMs = clock_.elapsed();
+  if (c.OutAt == c.Out.size()) {
+    ::shutdown(c.Fd, SHUT_WR);
+    c.Shut = true;
   }
 }
 
@@ -228,32 +228,32 @@ void SocketSet::Abort(Id id) { Destroy(id, false); }
 
 std::size_t SocketSet::Backlog(Id id) const {
   const auto it = connections_.find(id);
-  return it == connections_.end() ? 0 : it->second.out.size() - it->second.out_at;
+  return it == connections_.end() ? 0 : it->second.Out.size() - it->second.OutAt;
 }
 
 // A failed send: the connection ends at the next turn of the event loop, not under the
 // caller, who may be walking a table's seats.
 void SocketSet::Break(Id id) {
   Connection& c = connections_.at(id);
-  if (c.broken) return;
-  c.broken = true;
+  if (c.Broken) return;
+  c.Broken = true;
   QTimer::singleShot(0, this, [this, id] { Destroy(id, true); });
 }
 
 void SocketSet::Destroy(Id id, bool notify) {
   const auto it = connections_.find(id);
   if (it == connections_.end()) return;
-  epoll_ctl(epoll_fd_, EPOLL_CTL_DEL, it->second.fd, nullptr);
-  ::close(it->second.fd);
+  epoll_ctl(epoll_fd_, EPOLL_CTL_DEL, it->second.Fd, nullptr);
+  ::close(it->second.Fd);
   connections_.erase(it);
-  if (notify) events_.closed(id);
+  if (notify) events_.Closed(id);
 }
 
 void SocketSet::Sweep() {
   std::vector<Id> overdue;
   const qint64 now = clock_.elapsed();
   for (const auto& [id, c] : connections_) {
-    if (c.closing && now - c.closing_since_ms > kCloseWaitMs) overdue.push_back(id);
+    if (c.Closing && now - c.ClosingSinceMs > kCloseWaitMs) overdue.push_back(id);
   }
   for (Id id : overdue) Destroy(id, true);
 }

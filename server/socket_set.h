@@ -18,12 +18,12 @@ class SocketSet : public QObject {
  public:
   using Id = std::uint64_t;
   struct Events {
-    std::function<void(Id)> accepted;
-    std::function<void(Id, const std::uint8_t*, std::size_t)> data;
+    std::function<void(Id)> Accepted;
+    std::function<void(Id, const std::uint8_t*, std::size_t)> Data;
     // The connection is gone (closed by the peer, failed, or closed by us and done).
-    std::function<void(Id)> closed;
+    std::function<void(Id)> Closed;
     // A connection was taken and closed at once for want of file descriptors.
-    std::function<void()> refused;
+    std::function<void()> Refused;
   };
 
   explicit SocketSet(Events events);
@@ -45,13 +45,13 @@ class SocketSet : public QObject {
 
  private:
   struct Connection {
-    int fd = -1;
-    std::vector<std::uint8_t> out;
-    std::size_t out_at = 0;
-    bool closing = false;
-    bool shut = false;
-    bool broken = false;
-    qint64 closing_since_ms = 0;
+    int Fd = -1;
+    std::vector<std::uint8_t> Out;
+    std::size_t OutAt = 0;
+    bool Closing = false;
+    bool Shut = false;
+    bool Broken = false;
+    qint64 ClosingSinceMs = 0;
   };
 
   void OnReady();

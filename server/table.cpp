@@ -12,7 +12,6 @@ namespace heming::server {
 
 namespace {
 
-constexpr qint64 kReconnectWindowMs = 120'000;
 constexpr qint64 kChatWindowMs = 10'000;
 constexpr std::size_t kChatPerWindow = 4;
 
@@ -29,7 +28,7 @@ Table::Table(int number, const ServerOptions& options, ProfileStore& profiles, T
       profiles_(profiles),
       host_(host),
       rng_(seed),
-      game_(options.stake, *this) {
+      game_(options.Stake, *this) {
   clock_.start();
   for (QTimer* t : {&bot_timer_, &action_timer_, &start_timer_}) t->setSingleShot(true);
   connect(&bot_timer_, &QTimer::timeout, this, [this] { OnBotTimer(); });
@@ -40,26 +39,26 @@ Table::Table(int number, const ServerOptions& options, ProfileStore& profiles, T
 }
 
 void Table::SeatBots() {
-  for (int s = kSeats - options_.bots; s < kSeats; ++s) {
+  for (int s = kSeats - options_.Bots; s < kSeats; ++s) {
     Seat& seat = seats_[s];
-    seat.kind = SeatKind::kBot;
-    seat.account = "cpu-" + std::to_string(number_) + "-" + std::to_string(s + 1);
-    seat.ready = true;
-    Profile& profile = profiles_.Get(seat.account);
-    profile.nickname = u"电脑" + std::u16string(1, static_cast<char16_t>(u'1' + s));
+    seat.Kind = SeatKind::kBot;
+    seat.Account = "cpu-" + std::to_string(number_) + "-" + std::to_string(s + 1);
+    seat.Ready = true;
+    Profile& profile = profiles_.Get(seat.Account);
+    profile.Nickname = u"电脑" + std::u16string(1, static_cast<char16_t>(u'1' + s));
   }
 }
 
 bool Table::HasFreeHumanSeat() const {
   return std::any_of(seats_.begin(), seats_.end(),
-                     [](const Seat& s) { return s.kind == SeatKind::kEmpty; });
+                     [](const Seat& s) { return s.Kind == SeatKind::kEmpty; });
 }
 
 bool Table::Full() const { return !HasFreeHumanSeat(); }
 
 int Table::SeatOfAccount(const std::string& account) const {
   for (int s = 0; s < kSeats; ++s) {
-    if (seats_[s].kind == SeatKind::kHuman && seats_[s].account == account) return s;
+    if (seats_[s].Kind == SeatKind::kHuman && seats_[s].Account == account) return s;
   }
   return -1;
 }
@@ -69,7 +68,7 @@ std::uint16_t Table::NewToken() {
     const auto token = static_cast<std::uint16_t>(rng_());
     if (token == 0) continue;
     if (std::none_of(seats_.begin(), seats_.end(),
-                     [token](const Seat& s) { return s.token == token; })) {
+                     [token](const Seat& s) { return s.Token == token; })) {
       return token;
     }
   }
@@ -77,23 +76,23 @@ std::uint16_t Table::NewToken() {
 
 int Table::Join(ClientId client, const std::string& account) {
   int seat = 0;
-  while (seats_[seat].kind != SeatKind::kEmpty) ++seat;
+  while (seats_[seat].Kind != SeatKind::kEmpty) ++seat;
   Seat& s = seats_[seat];
-  s.kind = SeatKind::kHuman;
-  s.account = account;
-  s.client = client;
-  s.token = NewToken();
-  s.ready = false;
-  s.lost_at_ms = -1;
-  s.chat_times_ms.clear();
-  ++profiles_.Get(account).login_count;
+  s.Kind = SeatKind::kHuman;
+  s.Account = account;
+  s.Client = client;
+  s.Token = NewToken();
+  s.Ready = false;
+  s.LostAtMs = -1;
+  s.ChatTimesMs.clear();
+  ++profiles_.Get(account).LoginCount;
 
   const std::uint8_t mask = SeatMaskOf(seat);
   SendTo(seat, PlayerInfoPacket(profiles_.Get(account), mask, mask, false));
   for (int other = 0; other < kSeats; ++other) {
     const Seat& o = seats_[other];
-    if (other == seat || o.kind == SeatKind::kEmpty) continue;
-    SendTo(seat, PlayerInfoPacket(profiles_.Get(o.account), mask, SeatMaskOf(other), o.ready));
+    if (other == seat || o.Kind == SeatKind::kEmpty) continue;
+    SendTo(seat, PlayerInfoPacket(profiles_.Get(o.Account), mask, SeatMaskOf(other), o.Ready));
     SendTo(other, PlayerInfoPacket(profiles_.Get(account), SeatMaskOf(other), mask, false));
   }
   for (ClientId w : watchers_) {
@@ -109,8 +108,8 @@ void Table::Watch(ClientId client) {
   watchers_.push_back(client);
   for (int s = 0; s < kSeats; ++s) {
     const Seat& seat = seats_[s];
-    if (seat.kind == SeatKind::kEmpty) continue;
-    host_.Send(client, PlayerInfoPacket(profiles_.Get(seat.account), 0, SeatMaskOf(s), seat.ready));
+    if (seat.Kind == SeatKind::kEmpty) continue;
+    host_.Send(client, PlayerInfoPacket(profiles_.Get(seat.Account), 0, SeatMaskOf(s), seat.Ready));
   }
 }
 
@@ -118,10 +117,10 @@ void Table::OnWatcherGone(ClientId client) { std::erase(watchers_, client); }
 
 void Table::SendTo(int seat, const Packet& packet) {
   const Seat& s = seats_[seat];
-  if (s.client == kNoClient) return;
+  if (s.Client == kNoClient) return;
   Packet out = packet;
-  if (out.Command() != command::kReconnectReply) out.SetU16LE(Packet::kEcho, s.token);
-  host_.Send(s.client, out);
+  if (out.Command() != command::kReconnectReply) out.SetU16LE(Packet::kEcho, s.Token);
+  host_.Send(s.Client, out);
 }
 
 void Table::SendToAll(const Packet& packet) {
@@ -131,29 +130,29 @@ void Table::SendToAll(const Packet& packet) {
 
 bool Table::HasAudience() const {
   return !watchers_.empty() || std::any_of(seats_.begin(), seats_.end(),
-                                           [](const Seat& s) { return s.client != kNoClient; });
+                                           [](const Seat& s) { return s.Client != kNoClient; });
 }
 
 void Table::MaybeStart() {
   if (!Full() || InGame()) return;
   const bool all_ready =
-      std::all_of(seats_.begin(), seats_.end(), [](const Seat& s) { return s.ready; });
+      std::all_of(seats_.begin(), seats_.end(), [](const Seat& s) { return s.Ready; });
   if (all_ready) {
     start_timer_.start(0);
   } else if (!start_timer_.isActive()) {
-    start_timer_.start(options_.start_seconds * 1000);
+    start_timer_.start(options_.StartSeconds * 1000);
   }
 }
 
 void Table::TryDeal() {
   if (!Full() || InGame()) return;
-  const std::int64_t largest = LargestLoss(options_.stake);
+  const std::int64_t largest = LargestLoss(options_.Stake);
   std::uint8_t short_seats = 0;
   for (int s = 0; s < kSeats; ++s) {
-    Profile& profile = profiles_.Get(seats_[s].account);
-    if (profile.coins >= static_cast<std::uint64_t>(largest)) continue;
-    if (seats_[s].kind == SeatKind::kBot) {
-      profile.coins = std::max<std::uint64_t>(kDefaultCoins, 10 * largest);
+    Profile& profile = profiles_.Get(seats_[s].Account);
+    if (profile.Coins >= static_cast<std::uint64_t>(largest)) continue;
+    if (seats_[s].Kind == SeatKind::kBot) {
+      profile.Coins = std::max<std::uint64_t>(kDefaultCoins, 10 * largest);
     } else {
       short_seats |= SeatMaskOf(s);
     }
@@ -164,7 +163,7 @@ void Table::TryDeal() {
     SendToAll(wire::Departure::Concerning(command::kCoinShortage, short_seats).Encode());
     for (int s = 0; s < kSeats; ++s) {
       if (!(short_seats & SeatMaskOf(s))) continue;
-      const ClientId client = seats_[s].client;
+      const ClientId client = seats_[s].Client;
       FreeSeat(s);
       if (client != kNoClient) host_.CloseClient(client);
     }
@@ -176,9 +175,9 @@ void Table::TryDeal() {
 }
 
 void Table::OnDeal(int seat, std::span<const CardCode> hand) {
-  if (seats_[seat].client == kNoClient) return;
+  if (seats_[seat].Client == kNoClient) return;
   SendTo(seat, wire::Deal{.OwnSeat = SeatMaskOf(seat),
-                          .DeclareSeconds = static_cast<std::uint8_t>(options_.declare_seconds),
+                          .DeclareSeconds = static_cast<std::uint8_t>(options_.DeclareSeconds),
                           .Cards = {hand.begin(), hand.end()}}
                    .Encode());
 }
@@ -186,7 +185,7 @@ void Table::OnDeal(int seat, std::span<const CardCode> hand) {
 void Table::OnDeclaration(int seat, DeclarationChoice kind) {
   ++stage_serial_;
   if (!HasAudience()) return;
-  const auto seconds = static_cast<std::uint8_t>(kind == kDeclare ? options_.declare_seconds : 0);
+  const auto seconds = static_cast<std::uint8_t>(kind == kDeclare ? options_.DeclareSeconds : 0);
   SendToAll(
       wire::DeclarationNotice{.Seat = SeatMaskOf(seat), .Kind = kind, .Seconds = seconds}.Encode());
 }
@@ -194,30 +193,30 @@ void Table::OnDeclaration(int seat, DeclarationChoice kind) {
 void Table::OnTurnNotice(const TurnNotice& notice) {
   ++stage_serial_;
   if (!HasAudience()) return;
-  SendToAll(TurnNoticePacket(notice, static_cast<std::uint8_t>(options_.turn_seconds), true));
+  SendToAll(TurnNoticePacket(notice, static_cast<std::uint8_t>(options_.TurnSeconds), true));
 }
 
 void Table::OnGameOver(std::span<const SeatResult> results) {
   const bool audience = HasAudience();
   std::string summary;
   for (int s = 0; s < kSeats; ++s) {
-    Profile& profile = profiles_.Get(seats_[s].account);
-    ApplyResult(profile, results[s].final_amount);
+    Profile& profile = profiles_.Get(seats_[s].Account);
+    ApplyResult(profile, results[s].FinalAmount);
     if (audience) {
       SendToAll(SettlementPacket(SeatMaskOf(s), results[s],
-                                 static_cast<std::uint32_t>(options_.stake),
-                                 LevelOf(profile.points)));
+                                 static_cast<std::uint32_t>(options_.Stake),
+                                 LevelOf(profile.Points)));
     }
-    summary += " " + seats_[s].account + "=" + std::to_string(results[s].final_amount);
+    summary += " " + seats_[s].Account + "=" + std::to_string(results[s].FinalAmount);
   }
   if (audience) host_.Log("table " + std::to_string(number_) + ": game over," + summary);
   for (int s = 0; s < kSeats; ++s) {
     Seat& seat = seats_[s];
-    if (seat.kind != SeatKind::kHuman) continue;
-    seat.ready = false;
-    if (seat.client == kNoClient) {
+    if (seat.Kind != SeatKind::kHuman) continue;
+    seat.Ready = false;
+    if (seat.Client == kNoClient) {
       // Lost during the game and not back: the seat is freed now that the game is over.
-      const std::string account = seat.account;
+      const std::string account = seat.Account;
       FreeSeat(s);
       SendToAll(LeftBeforeGamePacket(account));
     }
@@ -237,23 +236,23 @@ void Table::Schedule() {
   scheduled_stage_ = stage_serial_;
   bool bot_due = false;
   bool human_due = false;
-  int seconds = options_.turn_seconds;
+  int seconds = options_.TurnSeconds;
   if (phase == Phase::kPlay) {
-    (seats_[game_.current()].kind == SeatKind::kBot ? bot_due : human_due) = true;
+    (seats_[game_.current()].Kind == SeatKind::kBot ? bot_due : human_due) = true;
   } else {
-    seconds = options_.declare_seconds;
+    seconds = options_.DeclareSeconds;
     for (int s = 0; s < kSeats; ++s) {
       if (game_.AwaitsDeclaration(s))
-        (seats_[s].kind == SeatKind::kBot ? bot_due : human_due) = true;
+        (seats_[s].Kind == SeatKind::kBot ? bot_due : human_due) = true;
     }
   }
   if (bot_due) {
-    bot_timer_.start(options_.bot_delay_ms);
+    bot_timer_.start(options_.BotDelayMs);
   } else {
     bot_timer_.stop();
   }
   if (human_due) {
-    action_timer_.start(seconds * 1000 + options_.grace_ms);
+    action_timer_.start(seconds * 1000 + options_.GraceMs);
   } else {
     action_timer_.stop();
   }
@@ -265,14 +264,14 @@ void Table::OnBotTimer() {
     for (int s = 0; s < kSeats; ++s) {
       const Phase now = game_.phase();
       if (now != Phase::kDeclare && now != Phase::kCounterDeclare) break;
-      if (seats_[s].kind == SeatKind::kBot && game_.AwaitsDeclaration(s)) {
+      if (seats_[s].Kind == SeatKind::kBot && game_.AwaitsDeclaration(s)) {
         game_.Declare(s, BotDeclaration(game_, s));
       }
     }
-  } else if (phase == Phase::kPlay && seats_[game_.current()].kind == SeatKind::kBot) {
+  } else if (phase == Phase::kPlay && seats_[game_.current()].Kind == SeatKind::kBot) {
     const int seat = game_.current();
     const BotMove move = BotTurn(game_, seat);
-    const Verdict verdict = move.pass ? game_.Pass(seat) : game_.Play(seat, move.wire_ids);
+    const Verdict verdict = move.Pass ? game_.Pass(seat) : game_.Play(seat, move.WireIds);
     if (verdict == Verdict::kRefused) game_.ActForDue();
   }
   Schedule();
@@ -292,7 +291,7 @@ void Table::Refuse(int seat, const std::string& why) {
             " refused: " + why);
   if (game_.phase() == Phase::kPlay) {
     SendTo(seat, TurnNoticePacket(game_.current_notice(),
-                                  static_cast<std::uint8_t>(options_.turn_seconds), false));
+                                  static_cast<std::uint8_t>(options_.TurnSeconds), false));
   }
 }
 
@@ -374,15 +373,15 @@ void Table::OnPlayAction(int seat, const wire::PlayAction& action) {
 void Table::OnChat(int seat, wire::Chat chat) {
   Seat& s = seats_[seat];
   const qint64 now = Now();
-  while (!s.chat_times_ms.empty() && now - s.chat_times_ms.front() >= kChatWindowMs) {
-    s.chat_times_ms.pop_front();
+  while (!s.ChatTimesMs.empty() && now - s.ChatTimesMs.front() >= kChatWindowMs) {
+    s.ChatTimesMs.pop_front();
   }
-  if (s.chat_times_ms.size() >= kChatPerWindow) {
+  if (s.ChatTimesMs.size() >= kChatPerWindow) {
     host_.Log("table " + std::to_string(number_) + ": chat flood from seat " +
               std::to_string(SeatMaskOf(seat)) + ", dropped");
     return;
   }
-  s.chat_times_ms.push_back(now);
+  s.ChatTimesMs.push_back(now);
   chat.Seat = SeatMaskOf(seat);
   const Packet relayed = chat.Encode();
   if (chat.Addressee == 0) {
@@ -390,7 +389,7 @@ void Table::OnChat(int seat, wire::Chat chat) {
     return;
   }
   const int target = SeatOfMask(chat.Addressee);
-  if (target < 0 || seats_[target].kind == SeatKind::kEmpty) {
+  if (target < 0 || seats_[target].Kind == SeatKind::kEmpty) {
     host_.Log("table " + std::to_string(number_) + ": chat to seat byte " +
               std::to_string(chat.Addressee) + ", dropped");
     return;
@@ -401,19 +400,19 @@ void Table::OnChat(int seat, wire::Chat chat) {
 
 void Table::OnContinue(int seat) {
   Seat& s = seats_[seat];
-  if (InGame() || s.ready) return;
-  s.ready = true;
+  if (InGame() || s.Ready) return;
+  s.Ready = true;
   SendToAll(
-      wire::ReadyNotice{.Ready = command::kBecameReady, .AccountId = WireText(s.account)}.Encode());
+      wire::ReadyNotice{.Ready = command::kBecameReady, .AccountId = WireText(s.Account)}.Encode());
   MaybeStart();
 }
 
 void Table::OnLeave(int seat) {
-  const ClientId client = seats_[seat].client;
+  const ClientId client = seats_[seat].Client;
   if (InGame()) {
     AbortGameForDeparture(seat);
   } else {
-    const std::string account = seats_[seat].account;
+    const std::string account = seats_[seat].Account;
     FreeSeat(seat);
     SendToAll(LeftBeforeGamePacket(account));
   }
@@ -421,71 +420,71 @@ void Table::OnLeave(int seat) {
 }
 
 void Table::AbortGameForDeparture(int seat) {
-  host_.Log("table " + std::to_string(number_) + ": " + seats_[seat].account +
+  host_.Log("table " + std::to_string(number_) + ": " + seats_[seat].Account +
             " left during the game; the game ends");
   SendToAll(wire::Departure::Concerning(command::kPlayerLeft, SeatMaskOf(seat)).Encode());
   game_.Abandon();
   Schedule();
   FreeSeat(seat);
   for (Seat& s : seats_) {
-    if (s.kind == SeatKind::kHuman) s.ready = false;
+    if (s.Kind == SeatKind::kHuman) s.Ready = false;
   }
   for (int s = 0; s < kSeats; ++s) {
-    if (seats_[s].kind == SeatKind::kHuman && seats_[s].client == kNoClient) FreeSeat(s);
+    if (seats_[s].Kind == SeatKind::kHuman && seats_[s].Client == kNoClient) FreeSeat(s);
   }
 }
 
 void Table::FreeSeat(int seat) {
   Seat& s = seats_[seat];
-  if (s.client != kNoClient) host_.Unbind(s.client);
+  if (s.Client != kNoClient) host_.Unbind(s.Client);
   s = Seat{};
   start_timer_.stop();
 }
 
 void Table::OnConnectionLost(int seat) {
   Seat& s = seats_[seat];
-  s.client = kNoClient;
+  s.Client = kNoClient;
   if (InGame()) {
-    s.lost_at_ms = Now();
-    ++profiles_.Get(s.account).disconnect_count;
-    host_.Log("table " + std::to_string(number_) + ": " + s.account +
+    s.LostAtMs = Now();
+    ++profiles_.Get(s.Account).DisconnectCount;
+    host_.Log("table " + std::to_string(number_) + ": " + s.Account +
               " lost the connection during the game; the seat waits for a reconnect");
     return;
   }
-  const std::string account = s.account;
+  const std::string account = s.Account;
   FreeSeat(seat);
   SendToAll(LeftBeforeGamePacket(account));
 }
 
 bool Table::Reconnect(int seat, ClientId client, std::uint16_t token) {
   Seat& s = seats_[seat];
-  if (s.kind != SeatKind::kHuman || s.token != token || !InGame()) return false;
-  if (s.client == kNoClient && Now() - s.lost_at_ms > kReconnectWindowMs) return false;
-  if (s.client != kNoClient) {
-    const ClientId old = s.client;
+  if (s.Kind != SeatKind::kHuman || s.Token != token || !InGame()) return false;
+  if (s.Client == kNoClient && Now() - s.LostAtMs > options_.ReconnectWindowMs) return false;
+  if (s.Client != kNoClient) {
+    const ClientId old = s.Client;
     host_.Unbind(old);
     host_.CloseClient(old);
   }
-  s.client = client;
-  s.lost_at_ms = -1;
+  s.Client = client;
+  s.LostAtMs = -1;
   SendTo(seat, wire::ReconnectReply{.Accepted = true}.Encode());
   if (game_.phase() == Phase::kPlay) {
     SendTo(seat, TurnNoticePacket(game_.current_notice(),
-                                  static_cast<std::uint8_t>(options_.turn_seconds), false));
+                                  static_cast<std::uint8_t>(options_.TurnSeconds), false));
   }
-  host_.Log("table " + std::to_string(number_) + ": " + s.account + " reconnected");
+  host_.Log("table " + std::to_string(number_) + ": " + s.Account + " reconnected");
   return true;
 }
 
 void Table::ExpireLostSeats() {
   for (int s = 0; s < kSeats; ++s) {
     const Seat& seat = seats_[s];
-    if (seat.kind != SeatKind::kHuman || seat.client != kNoClient || seat.lost_at_ms < 0) continue;
-    if (Now() - seat.lost_at_ms <= kReconnectWindowMs) continue;
+    if (seat.Kind != SeatKind::kHuman || seat.Client != kNoClient || seat.LostAtMs < 0) continue;
+    if (Now() - seat.LostAtMs <= options_.ReconnectWindowMs) continue;
     if (InGame()) {
       AbortGameForDeparture(s);
     } else {
-      const std::string account = seat.account;
+      const std::string account = seat.Account;
       FreeSeat(s);
       SendToAll(LeftBeforeGamePacket(account));
     }

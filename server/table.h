@@ -48,7 +48,7 @@ class Table : public QObject, public GameListener {
   bool InGame() const { return game_.phase() != Phase::kOver; }
   // The seat the account holds (connected or lost), or -1.
   int SeatOfAccount(const std::string& account) const;
-  bool SeatConnected(int seat) const { return seats_[seat].client != kNoClient; }
+  bool SeatConnected(int seat) const { return seats_[seat].Client != kNoClient; }
 
   // Seats a logged-in client in the first free human seat; returns the seat.
   int Join(ClientId client, const std::string& account);
@@ -57,25 +57,25 @@ class Table : public QObject, public GameListener {
   void OnPacket(int seat, const Packet& packet);
   void OnWatcherGone(ClientId client);
   void OnConnectionLost(int seat);
-  // A reconnect login for a seat: accepted with the right token within 120 s.
+  // A reconnect login for a seat: accepted with the right token within the reconnect window.
   bool Reconnect(int seat, ClientId client, std::uint16_t token);
   // Frees seats lost for longer than the reconnect window.
   void ExpireLostSeats();
   // The server is closing: the abort notice to a table in a game.
   void Abort(std::u16string_view text);
 
-  std::uint16_t token(int seat) const { return seats_[seat].token; }
+  std::uint16_t token(int seat) const { return seats_[seat].Token; }
 
  private:
   enum class SeatKind { kEmpty, kHuman, kBot };
   struct Seat {
-    SeatKind kind = SeatKind::kEmpty;
-    std::string account;
-    ClientId client = kNoClient;
-    std::uint16_t token = 0;
-    bool ready = false;
-    qint64 lost_at_ms = -1;
-    std::deque<qint64> chat_times_ms;
+    SeatKind Kind = SeatKind::kEmpty;
+    std::string Account;
+    ClientId Client = kNoClient;
+    std::uint16_t Token = 0;
+    bool Ready = false;
+    qint64 LostAtMs = -1;
+    std::deque<qint64> ChatTimesMs;
   };
 
   // GameListener

@@ -31,15 +31,15 @@ struct Recorder : GameListener {
   }
   void OnTurnNotice(const TurnNotice& n) override {
     notices.push_back(n);
-    transcript += "turn " + std::to_string(n.actor) + ">" + std::to_string(n.next) + " sub " +
-                  std::to_string(n.sub_code);
-    for (CardCode c : n.cards) transcript += " " + std::to_string(CardWireId(c));
+    transcript += "turn " + std::to_string(n.Actor) + ">" + std::to_string(n.Next) + " sub " +
+                  std::to_string(n.SubCode);
+    for (CardCode c : n.Cards) transcript += " " + std::to_string(CardWireId(c));
     transcript += "\n";
   }
   void OnGameOver(std::span<const SeatResult> r) override {
     results.assign(r.begin(), r.end());
     for (const SeatResult& s : r) {
-      transcript += "result " + std::to_string(s.place) + " " + std::to_string(s.total) + "\n";
+      transcript += "result " + std::to_string(s.Place) + " " + std::to_string(s.Total) + "\n";
     }
   }
 };
@@ -53,7 +53,7 @@ std::string PlayBotGame(std::uint64_t seed, Recorder& recorder) {
     if (game.phase() == Phase::kPlay) {
       const int seat = game.current();
       const BotMove move = BotTurn(game, seat);
-      const Verdict v = move.pass ? game.Pass(seat) : game.Play(seat, move.wire_ids);
+      const Verdict v = move.Pass ? game.Pass(seat) : game.Play(seat, move.WireIds);
       EXPECT_EQ(v, Verdict::kAccepted) << recorder.transcript;
     } else {
       for (int s = 0; s < kSeats; ++s) {
@@ -72,14 +72,14 @@ TEST(BotGame, IsDeterministicForASeedAndSettlesZeroSum) {
     std::int64_t sum = 0;
     std::vector<int> places;
     for (const SeatResult& r : first.results) {
-      sum += r.total;
-      places.push_back(r.place);
-      EXPECT_EQ(r.final_amount, r.total > 0 ? r.total - r.total * 3 / 100 : r.total);
+      sum += r.Total;
+      places.push_back(r.Place);
+      EXPECT_EQ(r.FinalAmount, r.Total > 0 ? r.Total - r.Total * 3 / 100 : r.Total);
     }
     EXPECT_EQ(sum, 0);
     std::sort(places.begin(), places.end());
     EXPECT_EQ(places, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(first.notices.back().sub_code, kSubGameOver);
+    EXPECT_EQ(first.notices.back().SubCode, kSubGameOver);
   }
   Recorder a, b;
   EXPECT_NE(PlayBotGame(1, a), PlayBotGame(2, b));
@@ -131,9 +131,9 @@ class ScriptedGame : public ::testing::Test {
 
 TEST_F(ScriptedGame, TheHearts7HolderOpensAndMustLeadIt) {
   ASSERT_EQ(rec.notices.size(), 1u);
-  EXPECT_EQ(rec.notices[0].actor, 1);
-  EXPECT_EQ(rec.notices[0].next, 1);
-  EXPECT_EQ(rec.notices[0].sub_code, kSubLead);
+  EXPECT_EQ(rec.notices[0].Actor, 1);
+  EXPECT_EQ(rec.notices[0].Next, 1);
+  EXPECT_EQ(rec.notices[0].SubCode, kSubLead);
 
   EXPECT_EQ(Play(0, {Id(8, S)}), Verdict::kRefused);            // out of turn
   EXPECT_EQ(Play(1, {Id(9, S)}), Verdict::kRefused);            // no hearts 7
@@ -143,8 +143,8 @@ TEST_F(ScriptedGame, TheHearts7HolderOpensAndMustLeadIt) {
   EXPECT_EQ(game.Pass(1), Verdict::kRefused);                   // a lead cannot pass
   EXPECT_EQ(rec.notices.size(), 1u);
   EXPECT_EQ(Play(1, {Id(7, H)}), Verdict::kAccepted);
-  EXPECT_EQ(rec.notices.back().next, 2);
-  EXPECT_EQ(rec.notices.back().sub_code, kSubFollow);
+  EXPECT_EQ(rec.notices.back().Next, 2);
+  EXPECT_EQ(rec.notices.back().SubCode, kSubFollow);
 }
 
 TEST_F(ScriptedGame, APassRoundEndsTheTrickAndTheWinnerLeads) {
@@ -153,15 +153,15 @@ TEST_F(ScriptedGame, APassRoundEndsTheTrickAndTheWinnerLeads) {
   ASSERT_EQ(Play(2, {Id(8, H)}), Verdict::kAccepted);
   ASSERT_EQ(game.Pass(3), Verdict::kAccepted);
   ASSERT_EQ(game.Pass(0), Verdict::kAccepted);
-  EXPECT_EQ(rec.notices.back().next, 1);
-  EXPECT_EQ(rec.notices.back().sub_code, kSubFollow);
+  EXPECT_EQ(rec.notices.back().Next, 1);
+  EXPECT_EQ(rec.notices.back().SubCode, kSubFollow);
   ASSERT_EQ(game.Pass(1), Verdict::kAccepted);
   const TurnNotice& end = rec.notices.back();
-  EXPECT_EQ(end.actor, 1);
-  EXPECT_EQ(end.next, 2);
-  EXPECT_EQ(end.sub_code, kSubLead);
-  EXPECT_TRUE(end.cards.empty());
-  EXPECT_EQ(game.last_play().type, 0);
+  EXPECT_EQ(end.Actor, 1);
+  EXPECT_EQ(end.Next, 2);
+  EXPECT_EQ(end.SubCode, kSubLead);
+  EXPECT_TRUE(end.Cards.empty());
+  EXPECT_EQ(game.last_play().Type, 0);
 }
 
 TEST_F(ScriptedGame, JokersAreListedAfterTheNaturalCards) {
@@ -176,9 +176,9 @@ TEST_F(ScriptedGame, JokersAreListedAfterTheNaturalCards) {
   ASSERT_EQ(game.Pass(0), Verdict::kAccepted);
   ASSERT_EQ(game.Pass(1), Verdict::kAccepted);
   ASSERT_EQ(game.Pass(2), Verdict::kAccepted);
-  ASSERT_EQ(rec.notices.back().next, 3);
+  ASSERT_EQ(rec.notices.back().Next, 3);
   ASSERT_EQ(Play(3, {0, Id(12, S)}), Verdict::kAccepted);
-  const std::vector<CardCode>& listed = rec.notices.back().cards;
+  const std::vector<CardCode>& listed = rec.notices.back().Cards;
   ASSERT_EQ(listed.size(), 2u);
   EXPECT_EQ(CardWireId(listed[0]), Id(12, S));
   EXPECT_EQ(CardWireId(listed[1]), 0);
@@ -191,8 +191,8 @@ TEST_F(ScriptedGame, AWinnerWhoFinishedHandsTheLeadOnWithSubCode9) {
   ASSERT_EQ(game.Pass(3), Verdict::kAccepted);
   ASSERT_EQ(Play(0, {Id(8, S)}), Verdict::kAccepted);
   for (int s : {1, 2, 3}) ASSERT_EQ(game.Pass(s), Verdict::kAccepted);
-  ASSERT_EQ(rec.notices.back().next, 0);
-  ASSERT_EQ(rec.notices.back().sub_code, kSubLead);
+  ASSERT_EQ(rec.notices.back().Next, 0);
+  ASSERT_EQ(rec.notices.back().SubCode, kSubLead);
   ASSERT_EQ(Play(0, {Id(13, S), Id(13, H), Id(13, C)}), Verdict::kAccepted);
   for (int s : {1, 2, 3}) ASSERT_EQ(game.Pass(s), Verdict::kAccepted);
   ASSERT_EQ(Play(0, {Id(14, S), Id(14, H), Id(14, C), Id(14, D)}), Verdict::kAccepted);
@@ -200,19 +200,19 @@ TEST_F(ScriptedGame, AWinnerWhoFinishedHandsTheLeadOnWithSubCode9) {
   for (int s : {1, 2}) ASSERT_EQ(game.Pass(s), Verdict::kAccepted);
   ASSERT_EQ(game.Pass(3), Verdict::kAccepted);
   const TurnNotice& lead = rec.notices.back();
-  EXPECT_EQ(lead.sub_code, kSubLeadForWinner);
-  EXPECT_EQ(lead.next, 1);
+  EXPECT_EQ(lead.SubCode, kSubLeadForWinner);
+  EXPECT_EQ(lead.Next, 1);
   EXPECT_EQ(game.current(), 1);
 }
 
 TEST_F(ScriptedGame, TimeoutPlaysTheLowestCardOrPasses) {
   game.ActForDue();  // the opener plays the hearts 7
-  EXPECT_EQ(rec.notices.back().actor, 1);
-  ASSERT_EQ(rec.notices.back().cards.size(), 1u);
-  EXPECT_TRUE(IsHeart7(rec.notices.back().cards[0]));
+  EXPECT_EQ(rec.notices.back().Actor, 1);
+  ASSERT_EQ(rec.notices.back().Cards.size(), 1u);
+  EXPECT_TRUE(IsHeart7(rec.notices.back().Cards[0]));
   game.ActForDue();  // seat 2 may pass, so it passes
-  EXPECT_TRUE(rec.notices.back().cards.empty());
-  EXPECT_EQ(rec.notices.back().actor, 2);
+  EXPECT_TRUE(rec.notices.back().Cards.empty());
+  EXPECT_EQ(rec.notices.back().Actor, 2);
 }
 
 TEST(Declarations, DeclarerAloneSettlesAtTheFirstFinish) {
@@ -229,21 +229,21 @@ TEST(Declarations, DeclarerAloneSettlesAtTheFirstFinish) {
   EXPECT_EQ(game.GiveUp(game.current()), Verdict::kRefused);  // only with both declarations
   for (int guard = 0; game.phase() == Phase::kPlay && guard < 200; ++guard) {
     const BotMove m = BotTurn(game, game.current());
-    m.pass ? game.Pass(game.current()) : game.Play(game.current(), m.wire_ids);
+    m.Pass ? game.Pass(game.current()) : game.Play(game.current(), m.WireIds);
   }
   ASSERT_EQ(rec.results.size(), 4u);
   const int first =
       static_cast<int>(std::find_if(rec.results.begin(), rec.results.end(),
-                                    [](const SeatResult& r) { return r.place == 1; }) -
+                                    [](const SeatResult& r) { return r.Place == 1; }) -
                        rec.results.begin());
-  EXPECT_TRUE(rec.results[first].remaining.empty());
+  EXPECT_TRUE(rec.results[first].Remaining.empty());
   // The game ended at the first finish: nobody else has emptied the hand.
   for (int s = 0; s < 4; ++s) {
     if (s != first) {
-      EXPECT_FALSE(rec.results[s].remaining.empty());
+      EXPECT_FALSE(rec.results[s].Remaining.empty());
     }
   }
-  EXPECT_EQ(rec.results[2].total, first == 2 ? 90 : -90);
+  EXPECT_EQ(rec.results[2].Total, first == 2 ? 90 : -90);
 }
 
 TEST(Scoring, TotalsByOutcome) {

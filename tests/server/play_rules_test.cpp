@@ -92,29 +92,29 @@ TEST_F(GiveUpGame, AGiveUpCountsAsAPassAndTheSeatFinishesLast) {
   EXPECT_FALSE(game.StillPlaying(2));
   ASSERT_EQ(game.hand(2).size(), 1u);
   // The last answer to seat 3's play: the trick is over and seat 3 leads.
-  EXPECT_EQ(rec.notices.back().actor, 2);
-  EXPECT_EQ(rec.notices.back().next, 3);
-  EXPECT_EQ(rec.notices.back().sub_code, kSubLead);
-  EXPECT_TRUE(rec.notices.back().cards.empty());
+  EXPECT_EQ(rec.notices.back().Actor, 2);
+  EXPECT_EQ(rec.notices.back().Next, 3);
+  EXPECT_EQ(rec.notices.back().SubCode, kSubLead);
+  EXPECT_TRUE(rec.notices.back().Cards.empty());
 
   // Seat 2 takes no more turns: the answers go 0, 1 and then 3, 0.
   ASSERT_EQ(Play(3, {Id(11, D)}), Verdict::kAccepted);
   ASSERT_EQ(game.Pass(0), Verdict::kAccepted);
   ASSERT_EQ(Play(1, {Id(13, D)}), Verdict::kAccepted);
-  EXPECT_EQ(rec.notices.back().next, 3);
+  EXPECT_EQ(rec.notices.back().Next, 3);
   EXPECT_EQ(game.Pass(2), Verdict::kRefused);
   EXPECT_EQ(game.GiveUp(2), Verdict::kRefused);
   ASSERT_EQ(game.Pass(3), Verdict::kAccepted);
   ASSERT_EQ(game.Pass(0), Verdict::kAccepted);
   ASSERT_EQ(game.current(), 1);
   ASSERT_EQ(Play(1, {Id(13, C), Id(13, H), Id(13, S)}), Verdict::kAccepted);
-  EXPECT_EQ(rec.notices.back().next, 3);
+  EXPECT_EQ(rec.notices.back().Next, 3);
   ASSERT_EQ(game.Pass(3), Verdict::kAccepted);
   ASSERT_EQ(game.Pass(0), Verdict::kAccepted);
   // The counter-declarer finishes first and so decides the game.
   ASSERT_EQ(Play(1, {Id(14, D), Id(14, C), Id(14, H), Id(14, S)}), Verdict::kAccepted);
   ASSERT_EQ(game.phase(), Phase::kOver);
-  EXPECT_EQ(rec.notices.back().sub_code, kSubGameOver);
+  EXPECT_EQ(rec.notices.back().SubCode, kSubGameOver);
 
   // Cards left: seat 3 six, seat 0 eight, seat 2 one; the withdrawn seat is still last.
   ASSERT_EQ(rec.results.size(), 4u);
@@ -122,12 +122,12 @@ TEST_F(GiveUpGame, AGiveUpCountsAsAPassAndTheSeatFinishesLast) {
   const std::array<std::int64_t, 4> totals = {-400, 400, 0, 0};
   const std::array<std::int64_t, 4> finals = {-400, 388, 0, 0};
   for (int s = 0; s < 4; ++s) {
-    EXPECT_EQ(rec.results[s].place, places[s]) << "seat " << s;
-    EXPECT_EQ(rec.results[s].total, totals[s]) << "seat " << s;
-    EXPECT_EQ(rec.results[s].final_amount, finals[s]) << "seat " << s;
+    EXPECT_EQ(rec.results[s].Place, places[s]) << "seat " << s;
+    EXPECT_EQ(rec.results[s].Total, totals[s]) << "seat " << s;
+    EXPECT_EQ(rec.results[s].FinalAmount, finals[s]) << "seat " << s;
   }
-  ASSERT_EQ(rec.results[2].remaining.size(), 1u);
-  EXPECT_EQ(CardWireId(rec.results[2].remaining[0]), Id(9, C));
+  ASSERT_EQ(rec.results[2].Remaining.size(), 1u);
+  EXPECT_EQ(CardWireId(rec.results[2].Remaining[0]), Id(9, C));
 }
 
 // The coin check before a deal asks for the largest loss; it must be the worst total the
@@ -135,9 +135,9 @@ TEST_F(GiveUpGame, AGiveUpCountsAsAPassAndTheSeatFinishesLast) {
 TEST(LargestLoss, IsTheWorstTotalOfAnyOutcome) {
   for (std::int64_t stake : {1, 100, 11111}) {
     Outcome lost_declaration;
-    lost_declaration.places = {2, 1, 3, 4};
-    lost_declaration.declarer = 0;
-    lost_declaration.first_finisher = 1;
+    lost_declaration.Places = {2, 1, 3, 4};
+    lost_declaration.Declarer = 0;
+    lost_declaration.FirstFinisher = 1;
     const std::array<std::int64_t, 4> totals = Totals(lost_declaration, stake);
     EXPECT_EQ(*std::min_element(totals.begin(), totals.end()), -9 * stake);
     EXPECT_EQ(LargestLoss(stake), 9 * stake);

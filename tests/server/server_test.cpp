@@ -1,15 +1,10 @@
 #include "server/server.h"
 
 #include <gtest/gtest.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QTemporaryFile>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <ctime>
 #include <memory>
 #include <random>
 #include <set>
@@ -22,15 +17,15 @@ namespace {
 
 ServerOptions FastOptions(int bots) {
   ServerOptions o;
-  o.port = 0;
-  o.bots = bots;
-  o.seed = 42;
-  o.turn_seconds = 20;
-  o.declare_seconds = 20;
-  o.start_seconds = 0;
-  o.grace_ms = 0;
-  o.bot_delay_ms = 0;
-  o.advert = "http://127.0.0.1/ad";
+  o.Port = 0;
+  o.Bots = bots;
+  o.Seed = 42;
+  o.TurnSeconds = 20;
+  o.DeclareSeconds = 20;
+  o.StartSeconds = 0;
+  o.GraceMs = 0;
+  o.BotDelayMs = 0;
+  o.Advert = "http://127.0.0.1/ad";
   return o;
 }
 
@@ -467,7 +462,7 @@ TEST_F(ServerTest, RandomFramesFromASeatDoNotDisturbTheGame) {
 
 TEST_F(ServerTest, ConnectionsBeyondTheCapAreClosedAtOnce) {
   ServerOptions o = FastOptions(3);
-  o.max_clients = 2;
+  o.MaxClients = 2;
   Start(o);
   TestClient a, b;
   ASSERT_TRUE(a.Connect(server->port()));
@@ -486,7 +481,7 @@ TEST_F(ServerTest, ConnectionsBeyondTheCapAreClosedAtOnce) {
 
 TEST_F(ServerTest, ACoinShortageBreaksUpTheTable) {
   ServerOptions o = FastOptions(3);
-  o.stake = 20000;  // the largest loss, 180000, is more than a new player's coins
+  o.Stake = 20000;  // the largest loss, 180000, is more than a new player's coins
   Start(o);
   auto c = Login("poor");
   const std::optional<Packet> shortage = c->Next(16);
@@ -523,8 +518,8 @@ TEST_F(ServerTest, WrongKeyIsRefusedWithCode3) {
   keys.write("amy right\n# comment\n\nben other\n");
   keys.flush();
   ServerOptions o = FastOptions(3);
-  o.keys_file = keys.fileName().toStdString();
-  ASSERT_EQ(LoadKeys(*o.keys_file, o.keys), "");
+  o.KeysFile = keys.fileName().toStdString();
+  ASSERT_EQ(LoadKeys(*o.KeysFile, o.Keys), "");
   Start(o);
   struct Case {
     const char* account;
@@ -545,50 +540,24 @@ TEST_F(ServerTest, WrongKeyIsRefusedWithCode3) {
   }
 }
 
-}  // namespace
-}  // namespace heming::server
-
-// The monotonic clock as this whole process reads it (QElapsedTimer, QTimer, the event
-// loop, and so gtest's timings too), movable forward so that the two-minute reconnect
-// window runs out at once. Only ever forward: timers already set then fall due, as after
-// a suspended machine.
-namespace {
-std::atomic<std::int64_t> monotonic_offset_ns{0};
-}  // namespace
-
-extern "C" int clock_gettime(clockid_t clock, timespec* ts) noexcept {
-  const long result = syscall(SYS_clock_gettime, clock, ts);
-  const bool monotonic = clock == CLOCK_MONOTONIC || clock == CLOCK_MONOTONIC_RAW ||
-                         clock == CLOCK_MONOTONIC_COARSE || clock == CLOCK_BOOTTIME;
-  if (result == 0 && monotonic) {
-    const std::int64_t ns = ts->tv_nsec + monotonic_offset_ns.load();
-    ts->tv_sec += ns / 1'000'000'000;
-    ts->tv_nsec = ns % 1'000'000'000;
-  }
-  return static_cast<int>(result);
-}
-
-namespace heming::server {
-namespace {
-
-void AdvanceClock(std::chrono::milliseconds by) {
-  monotonic_offset_ns += std::chrono::nanoseconds(by).count();
-}
-
 TEST_F(ServerTest, ASeatLostForLongerThanTheReconnectWindowIsADeparture) {
-  Start(FastOptions(2));
+  ServerOptions o = FastOptions(2);
+  o.ReconnectWindowMs = 300;
+  Start(o);
   auto amy = Login("amy");
   auto ben = Login("ben");
   const std::optional<Packet> deal = ben->Next(1);
   ASSERT_TRUE(deal);
   const std::uint16_t token = deal->U16LE(260);
+  QElapsedTimer since_lost;
+  since_lost.start();
   ben->Close();
   ASSERT_TRUE(RunUntil([this] { return server->client_count() == 1; }, 3000));
 
-  AdvanceClock(std::chrono::seconds(121));
   // Nobody asks for the seat: the server's own rounds find it expired.
-  const std::optional<Packet> departure = amy->Next(16, 2000);
+  const std::optional<Packet> departure = amy->Next(16, 3000);
   ASSERT_TRUE(departure);
+  EXPECT_GE(since_lost.elapsed(), 300);
   EXPECT_EQ((*departure)[15], 1);
   EXPECT_EQ((*departure)[6], 15 - ben->mask);
 
@@ -609,12 +578,12 @@ TEST_F(ServerTest, ASeatLostForLongerThanTheReconnectWindowIsADeparture) {
 class TableTest : public ::testing::Test, public TableHost {
  protected:
   TableTest() {
-    options.seed = 7;
-    options.start_seconds = 0;
-    options.grace_ms = 0;
-    options.bot_delay_ms = 600'000;
-    options.declare_seconds = 255;
-    options.turn_seconds = 255;
+    options.Seed = 7;
+    options.StartSeconds = 0;
+    options.GraceMs = 0;
+    options.BotDelayMs = 600'000;
+    options.DeclareSeconds = 255;
+    options.TurnSeconds = 255;
   }
 
   void Send(ClientId client, const Packet& packet) override { sent.emplace_back(client, packet); }
@@ -628,6 +597,13 @@ class TableTest : public ::testing::Test, public TableHost {
     for (const auto& [to, packet] : sent)
       if (to == client && packet.Command() == command) out.push_back(packet);
     return out;
+  }
+
+  // Runs the event loop for this much real time.
+  static void Wait(int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    RunUntil([&] { return waited.elapsed() >= ms; }, ms + 1000);
   }
 
   ServerOptions options;
@@ -654,14 +630,14 @@ TEST_F(TableTest, TheCoinCheckAsksForExactlyNineStakes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    options.bots = 3;
-    options.stake = c.stake;
+    options.Bots = 3;
+    options.Stake = c.stake;
     profiles = ProfileStore();
     sent.clear();
     closed.clear();
     Table table(1, options, profiles, *this, 1);
-    profiles.Get("cpu-1-4").coins = c.bot_coins;
-    profiles.Get("hal").coins = c.human_coins;
+    profiles.Get("cpu-1-4").Coins = c.bot_coins;
+    profiles.Get("hal").Coins = c.human_coins;
     constexpr ClientId kHal = 5;
     ASSERT_EQ(table.Join(kHal, "hal"), 0);
     ASSERT_TRUE(RunUntil([&] { return table.InGame() || !closed.empty(); }, 2000));
@@ -679,9 +655,63 @@ TEST_F(TableTest, TheCoinCheckAsksForExactlyNineStakes) {
       EXPECT_EQ(closed, std::vector<ClientId>{kHal});
       EXPECT_EQ(table.SeatOfAccount("hal"), -1);
     }
-    EXPECT_EQ(profiles.Get("cpu-1-4").coins, c.bot_coins_after);
-    EXPECT_EQ(profiles.Get("hal").coins, c.human_coins);
+    EXPECT_EQ(profiles.Get("cpu-1-4").Coins, c.bot_coins_after);
+    EXPECT_EQ(profiles.Get("hal").Coins, c.human_coins);
   }
+}
+
+// Two humans and two computer players in a game; seat 1 ("ida") has lost its connection.
+constexpr ClientId kHal = 5;
+constexpr ClientId kIda = 6;
+constexpr ClientId kIdaAgain = 7;
+
+TEST_F(TableTest, ALostSeatComesBackWithinTheReconnectWindow) {
+  options.Bots = 2;
+  options.ReconnectWindowMs = 2'000;
+  Table table(1, options, profiles, *this, 1);
+  ASSERT_EQ(table.Join(kHal, "hal"), 0);
+  ASSERT_EQ(table.Join(kIda, "ida"), 1);
+  ASSERT_TRUE(RunUntil([&] { return table.InGame(); }, 2000));
+  const std::uint16_t token = table.token(1);
+  table.OnConnectionLost(1);
+
+  Wait(200);
+  table.ExpireLostSeats();
+  EXPECT_TRUE(table.InGame());
+  EXPECT_EQ(table.SeatOfAccount("ida"), 1);
+  EXPECT_TRUE(SentTo(kHal, 16).empty()) << "no departure";
+
+  EXPECT_FALSE(table.Reconnect(1, kIdaAgain, static_cast<std::uint16_t>(token + 1)));
+  ASSERT_TRUE(table.Reconnect(1, kIdaAgain, token));
+  EXPECT_TRUE(table.SeatConnected(1));
+  EXPECT_TRUE(table.InGame());
+  const std::vector<Packet> replies = SentTo(kIdaAgain, 29);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0][15], 1);
+}
+
+TEST_F(TableTest, ALostSeatIsADepartureOnceTheReconnectWindowHasPassed) {
+  options.Bots = 2;
+  options.ReconnectWindowMs = 300;
+  Table table(1, options, profiles, *this, 1);
+  ASSERT_EQ(table.Join(kHal, "hal"), 0);
+  ASSERT_EQ(table.Join(kIda, "ida"), 1);
+  ASSERT_TRUE(RunUntil([&] { return table.InGame(); }, 2000));
+  const std::uint16_t token = table.token(1);
+  table.OnConnectionLost(1);
+
+  Wait(400);
+  // Too late even before the server's next round frees the seat.
+  EXPECT_FALSE(table.Reconnect(1, kIdaAgain, token));
+  EXPECT_TRUE(SentTo(kIdaAgain, 29).empty());
+
+  table.ExpireLostSeats();
+  EXPECT_FALSE(table.InGame());
+  EXPECT_EQ(table.SeatOfAccount("ida"), -1);
+  const std::vector<Packet> departures = SentTo(kHal, 16);
+  ASSERT_EQ(departures.size(), 1u);
+  EXPECT_EQ(departures[0][15], 1);
+  EXPECT_EQ(departures[0][6], 15 - 2);
 }
 
 }  // namespace

@@ -659,21 +659,21 @@ TEST(ChatText, SetTextWritesTheClientsChatBytes) {
 // The player info the server sends for a profile, read back with the client's decoder.
 TEST(ServerPlayerInfo, DecodesFieldByField) {
   server::Profile profile;
-  profile.account = "tester01";
-  profile.nickname = u"鹤鸣01";
-  profile.avatar = "w7";
-  profile.sex = 2;
-  profile.region = u"上海";
-  profile.points = 1234;  // level 16: 5 * 16 * 15 = 1200 <= 1234 < 5 * 17 * 16
-  profile.credit = 77;
-  profile.coins = 0x0102030405060708;
-  profile.login_count = 3;
-  profile.disconnect_count = 4;
-  profile.win_count = 3'000'000'000u;  // sent as 2^31 - 1
-  profile.loss_count = 6;
-  profile.tag = u"新手";
-  profile.voice_pack = "27";
-  profile.voice_variant = "30";
+  profile.Account = "tester01";
+  profile.Nickname = u"鹤鸣01";
+  profile.Avatar = "w7";
+  profile.Sex = 2;
+  profile.Region = u"上海";
+  profile.Points = 1234;  // level 16: 5 * 16 * 15 = 1200 <= 1234 < 5 * 17 * 16
+  profile.Credit = 77;
+  profile.Coins = 0x0102030405060708;
+  profile.LoginCount = 3;
+  profile.DisconnectCount = 4;
+  profile.WinCount = 3'000'000'000u;  // sent as 2^31 - 1
+  profile.LossCount = 6;
+  profile.Tag = u"新手";
+  profile.VoicePack = "27";
+  profile.VoiceVariant = "30";
 
   const Packet packet = server::PlayerInfoPacket(profile, 4, 2, true);
   ASSERT_EQ(packet.Command(), command::kPlayerInfo);
