@@ -11,6 +11,7 @@
 #include "net/transport.h"
 #include "shell/exit_flows.h"
 #include "shell/main_form.h"
+#include "shell/play_actions.h"
 #include "shell/table_reset.h"
 #include "shell/toolbar.h"
 
@@ -21,8 +22,8 @@ constexpr int kRaiseFraction = 5;  // a raised card stands a fifth of its height
 }  // namespace
 
 ClientTickHost::ClientTickHost(TableState& state, MainForm& form, AppHooks& hooks,
-                               MessageDispatcher& dispatcher)
-    : state_(state), form_(form), hooks_(hooks), dispatcher_(dispatcher) {
+                               MessageDispatcher& dispatcher, PlayActions& actions)
+    : state_(state), form_(form), hooks_(hooks), dispatcher_(dispatcher), actions_(actions) {
   Winsock& socket = form_.Winsock1();
   QObject::connect(&socket, &Winsock::DataArrival, &form_, [this] { OnDataArrival(); });
   // The peer's close only closes our side; the link watch notices the loss.
@@ -95,13 +96,9 @@ void ClientTickHost::DispatchPacket(const Packet& packet) { dispatcher_.Dispatch
 
 void ClientTickHost::ResetTable() { heming::ResetTable(state_, form_.View(), form_.Controls()); }
 
-void ClientTickHost::Declare(std::int16_t) {
-  // The declaration buttons' handler arrives with the play actions.
-}
+void ClientTickHost::Declare(std::int16_t choice) { actions_.ClickDeclaration(choice); }
 
-void ClientTickHost::SubmitPlay() {
-  // Play submission arrives with the play actions; until then the raised card stays up.
-}
+void ClientTickHost::SubmitPlay() { actions_.SubmitPlay(); }
 
 void ClientTickHost::PressHideKey() {
   // The hide key arrives with the chat input.

@@ -8,12 +8,14 @@ namespace heming {
 
 class MainForm;
 class MessageDispatcher;
+class PlayActions;
 
 // The tick's view of the running client: the table window's socket, timers and
 // controls, and the lobby. Also feeds the socket's events into the table state.
 class ClientTickHost : public TickHost {
  public:
-  ClientTickHost(TableState& state, MainForm& form, AppHooks& hooks, MessageDispatcher& dispatcher);
+  ClientTickHost(TableState& state, MainForm& form, AppHooks& hooks, MessageDispatcher& dispatcher,
+                 PlayActions& actions);
 
   int SocketState() override;
   void SendToSocket(const Packet& packet) override;
@@ -51,6 +53,7 @@ class ClientTickHost : public TickHost {
   MainForm& form_;
   AppHooks& hooks_;
   MessageDispatcher& dispatcher_;
+  PlayActions& actions_;
 };
 
 }  // namespace heming

@@ -4,6 +4,7 @@
 
 #include "model/table_state.h"
 #include "net/connection_state.h"
+#include "shell/game_view.h"
 #include "shell/seating_view.h"
 #include "wire/packet.h"
 
@@ -13,9 +14,10 @@ namespace heming {
 // and logs it, the model applies it, and the views draw what changed.
 class MessageDispatcher {
  public:
-  MessageDispatcher(TableState& state, ConnectionState& connection, SeatingView& view);
+  MessageDispatcher(TableState& state, ConnectionState& connection, SeatingView& view,
+                    GameView& game_view);
 
-  // The game-flow messages (deal, declarations, turns, settlement) and chat.
+  // The messages neither the seating nor the game flow takes: chat.
   std::function<void(const Packet&)> GameMessage;
 
   void DispatchPacket(const Packet& packet);
@@ -24,6 +26,7 @@ class MessageDispatcher {
   TableState& state_;
   ConnectionState& connection_;
   SeatingView& view_;
+  GameView& game_view_;
 };
 
 }  // namespace heming

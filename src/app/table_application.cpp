@@ -5,7 +5,9 @@
 #include "lobby/table_window_proc.h"
 #include "platform/single_instance.h"
 #include "shell/exit_flows.h"
+#include "shell/game_view.h"
 #include "shell/main_form.h"
+#include "shell/play_actions.h"
 #include "shell/seating_view.h"
 #include "shell/toolbar.h"
 #include "table/picture_resources.h"
@@ -17,8 +19,11 @@ TableApplication::TableApplication(AppHooks hooks)
       instance_lock_(std::make_unique<SingleInstanceLock>()),
       form_(std::make_unique<MainForm>(state_, connection_, hooks_)),
       seating_view_(std::make_unique<SeatingView>(state_, *form_, hooks_)),
-      dispatcher_(std::make_unique<MessageDispatcher>(state_, connection_, *seating_view_)),
-      host_(std::make_unique<ClientTickHost>(state_, *form_, hooks_, *dispatcher_)),
+      game_view_(std::make_unique<GameView>(state_, *form_, hooks_)),
+      dispatcher_(
+          std::make_unique<MessageDispatcher>(state_, connection_, *seating_view_, *game_view_)),
+      play_actions_(std::make_unique<PlayActions>(state_, *form_, *game_view_)),
+      host_(std::make_unique<ClientTickHost>(state_, *form_, hooks_, *dispatcher_, *play_actions_)),
       ready_button_(
           std::make_unique<ReadyButton>(state_, connection_, form_->View(), form_->Controls())),
       window_procedure_(std::make_unique<TableWindowProcedure>(

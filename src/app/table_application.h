@@ -9,8 +9,10 @@
 
 namespace heming {
 
+class GameView;
 class MainForm;
 class MessageDispatcher;
+class PlayActions;
 class ReadyButton;
 class SeatingView;
 class SingleInstanceLock;
@@ -38,7 +40,9 @@ class TableApplication {
   std::unique_ptr<SingleInstanceLock> instance_lock_;
   std::unique_ptr<MainForm> form_;
   std::unique_ptr<SeatingView> seating_view_;
+  std::unique_ptr<GameView> game_view_;
   std::unique_ptr<MessageDispatcher> dispatcher_;
+  std::unique_ptr<PlayActions> play_actions_;
   std::unique_ptr<ClientTickHost> host_;
   std::unique_ptr<ReadyButton> ready_button_;
   std::unique_ptr<TableWindowProcedure> window_procedure_;

@@ -8,6 +8,7 @@
 #include "results/score_window.h"
 #include "shell/exit_flows.h"
 #include "shell/other_exit_window.h"
+#include "shell/play_notice_window.h"
 #include "shell/table_layout.h"
 #include "shell/web_panel.h"
 
@@ -62,6 +63,15 @@ OtherExitWindow& MainForm::OtherExit() {
     other_exit_->OnOk = [this] { ConfirmOtherExit(state_, *this, hooks_); };
   }
   return *other_exit_;
+}
+
+PlayNoticeWindow& MainForm::ChuPai() {
+  if (chu_pai_ == nullptr) chu_pai_ = new PlayNoticeWindow(this);
+  return *chu_pai_;
+}
+
+void MainForm::HidePlayNotice() {
+  if (chu_pai_ != nullptr) chu_pai_->hide();
 }
 
 void MainForm::CloseExitNotices() {

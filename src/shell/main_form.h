@@ -17,6 +17,7 @@ namespace heming {
 
 class HeroWindow;
 class OtherExitWindow;
+class PlayNoticeWindow;
 class ScoreWindow;
 class WebPanel;
 
@@ -43,9 +44,12 @@ class MainForm : public QWidget {
   ScoreWindow& Score();
   HeroWindow& Hero();
   OtherExitWindow& OtherExit();
+  PlayNoticeWindow& ChuPai();
   WebPanel& Web();
   // Closes the notices about leaving that are open, without creating any.
   void CloseExitNotices();
+  // Hides the refusal notice of a play when it is up, without creating it.
+  void HidePlayNotice();
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -64,6 +68,7 @@ class MainForm : public QWidget {
   ScoreWindow* score_ = nullptr;
   HeroWindow* hero_ = nullptr;
   OtherExitWindow* other_exit_ = nullptr;
+  PlayNoticeWindow* chu_pai_ = nullptr;
   std::unique_ptr<WebPanel> web_;
 };
 

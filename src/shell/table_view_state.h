@@ -24,6 +24,9 @@ struct TableViewState {
   std::array<bool, 7> ActionHover{};           // action buttons showing their hover picture
   std::array<bool, 9> HoverShown{};            // toolbar buttons showing their hover picture
   std::array<std::int16_t, 4> DeclareState{};  // declaration buttons: 0 pass, 1 宣, 2 反宣
+  bool DeclareHoverReady = false;              // a declaration button may show its hover picture
+  std::int16_t DeclareHoverPicture = 0;        // the hover picture last shown on one, or 0
+  std::int16_t DeclareHoverButton = 0;         // the button that shows it
   // Toolbar click latches of the buttons other than start / continue.
   std::array<bool, 9> ToolbarLatch{};
   bool ReadyPictureFresh = false;  // the ready button shows its idle picture

@@ -11,6 +11,7 @@
 #include "net/transport.h"
 #include "results/hero_window.h"
 #include "results/score_window.h"
+#include "shell/game_view.h"
 #include "shell/main_form.h"
 #include "shell/other_exit_window.h"
 #include "shell/table_layout.h"
@@ -85,6 +86,7 @@ class DispatcherTest : public testing::RuntimeDirTest {
 
   void NewTable() {
     dispatcher.reset();
+    game_view.reset();
     view.reset();
     form.reset();
     state = std::make_unique<TableState>();
@@ -94,7 +96,8 @@ class DispatcherTest : public testing::RuntimeDirTest {
     LayoutSeats(*state, form->View(), form->Controls());
     LayoutTable(*state, form->View(), form->Controls(), 1024);
     view = std::make_unique<SeatingView>(*state, *form, observed.hooks);
-    dispatcher = std::make_unique<MessageDispatcher>(*state, *connection, *view);
+    game_view = std::make_unique<GameView>(*state, *form, observed.hooks);
+    dispatcher = std::make_unique<MessageDispatcher>(*state, *connection, *view, *game_view);
   }
 
   TableControls& c() { return form->Controls(); }
@@ -124,6 +127,7 @@ class DispatcherTest : public testing::RuntimeDirTest {
   std::unique_ptr<ConnectionState> connection;
   std::unique_ptr<MainForm> form;
   std::unique_ptr<SeatingView> view;
+  std::unique_ptr<GameView> game_view;
   std::unique_ptr<MessageDispatcher> dispatcher;
 };
 
