@@ -2,30 +2,22 @@
 // players, driven only through the table's own widgets, as a player would.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <vector>
 
-#include "app/table_application.h"
-#include "lobby/lobby_window.h"
 #include "model/hand_play.h"
 #include "results/score_window.h"
 #include "shell/main_form.h"
-#include "tests/support/window_fixture.h"
+#include "tests/e2e/server_fixture.h"
 #include "wire/game_messages.h"
-#include "wire/gbk.h"
 
 namespace heming {
 namespace {
 
-using testing::ObservedHooks;
 using testing::PumpUntil;
-using testing::RemoteWindow;
 
 constexpr int kGames = 3;
 
@@ -49,37 +41,13 @@ std::vector<Packet> Received(const QString& log, int command) {
   return packets;
 }
 
-class WholeGamesTest : public testing::RuntimeDirTest {
+class WholeGamesTest : public testing::ServerTableTest {
  protected:
   void SetUp() override {
-    RuntimeDirTest::SetUp();
-    ASSERT_TRUE(lobby.Start());
-    server.start(QStringLiteral(HEMING_SERVER_PATH),
-                 {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                  QStringLiteral("--bots"), QStringLiteral("3"), QStringLiteral("--bot-delay"),
-                  QStringLiteral("20"), QStringLiteral("--start-seconds"), QStringLiteral("60"),
-                  QStringLiteral("--seed"), QStringLiteral("7")});
-    ASSERT_TRUE(server.waitForStarted(5000));
-    const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
-    QString output;
-    while (!listening.match(output).hasMatch() && server.waitForReadyRead(5000)) {
-      output += QString::fromUtf8(server.readAllStandardOutput());
-    }
-    port = listening.match(output).captured(1).toInt();
-    ASSERT_GT(port, 0) << output.toStdString();
-  }
-
-  void TearDown() override {
-    table.reset();
-    server.terminate();
-    server.waitForFinished(5000);
-    RuntimeDirTest::TearDown();
-  }
-
-  QString Log() {
-    QFile file(log_path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromStdU16String(gbk::Decode(file.readAll().toStdString()));
+    ServerTableTest::SetUp();
+    StartServer({QStringLiteral("--bot-delay"), QStringLiteral("20"),
+                 QStringLiteral("--start-seconds"), QStringLiteral("60"), QStringLiteral("--seed"),
+                 QStringLiteral("7")});
   }
 
   void Click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton) {
@@ -109,24 +77,14 @@ class WholeGamesTest : public testing::RuntimeDirTest {
     }
     if (state.TurnActive && Shown(c.Operation[2])) Click(c.Operation[2]);  // 过
   }
-
-  RemoteWindow lobby{kLobbyTitle};
-  ObservedHooks observed;
-  QProcess server;
-  int port = 0;
-  QString log_path = runtime_.path() + QStringLiteral("/traffic.txt");
-  std::unique_ptr<TableApplication> table;
 };
 
 TEST_F(WholeGamesTest, ThreeGamesWithTheMouseEachSettledAsTheServerSaid) {
   observed.hooks.WaitMilliseconds = [](int ms) { QTest::qWait(std::min(ms, 2)); };
   table = std::make_unique<TableApplication>(observed.hooks);
   TableState& state = table->State();
-  const std::u16string line =
-      u"player1$k$127.0.0.1$" + QString::number(port).toStdU16String() + u"$一号桌$0$$0$$$";
-  ASSERT_TRUE(table->Start({line, 1024, 768}));
-  ASSERT_TRUE(table->Connection().TrafficLog.Open(log_path.toStdString()));
-  table->Connection().TrafficLog.On = true;
+  ASSERT_TRUE(table->Start({LaunchLine(), 1024, 768}));
+  ASSERT_TRUE(OpenTrafficLog());
   ASSERT_TRUE(PumpUntil([&] { return state.SeatedCount == 4; }, 15000));
   TableControls& c = table->Form().Controls();
   ScoreWindow& score = table->Form().Score();

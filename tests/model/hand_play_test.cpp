@@ -15,6 +15,7 @@ using test_cards::Card;
 using test_cards::Cards;
 using test_cards::Deal;
 using test_cards::Describe;
+using test_cards::Last;
 using test_cards::RaisedSlots;
 
 std::vector<CardCode> HeldCodes(const TableState& state) {
@@ -27,12 +28,6 @@ std::vector<int> HeldSlots(const TableState& state) {
   std::vector<int> slots;
   for (const HandEntry& entry : OwnHand(state)) slots.push_back(entry.Slot);
   return slots;
-}
-
-// The play record of cards as another seat lists them (naturals first, then big, small).
-LastPlay Last(std::initializer_list<std::string_view> cards) {
-  const auto listed = ListPlay(Cards(cards));
-  return MakeLastPlay(listed, CombinationType(Cards(cards)));
 }
 
 TEST(SortHandTest, OrdersByRankThenSuitAndKeepsSlots) {

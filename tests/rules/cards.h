@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rules/card_code.h"
+#include "rules/combination.h"
 #include "rules/hand.h"
 
 // Cards written the way a player reads them: "7h", "10s", "Ad", "sj" (small joker),
@@ -81,6 +82,12 @@ inline std::string Describe(const std::vector<CardCode>& cards) {
     }
   }
   return out;
+}
+
+// The play record of cards as another seat lists them (naturals first, then big, small).
+inline LastPlay Last(std::initializer_list<std::string_view> cards) {
+  const auto listed = ListPlay(Cards(cards));
+  return MakeLastPlay(listed, CombinationType(Cards(cards)));
 }
 
 }  // namespace heming::test_cards

@@ -10,12 +10,7 @@ namespace {
 using test_cards::Card;
 using test_cards::Cards;
 using test_cards::Describe;
-
-// The play record of cards as another seat lists them (naturals first, then big, small).
-LastPlay Last(std::initializer_list<std::string_view> cards) {
-  const auto listed = ListPlay(Cards(cards));
-  return MakeLastPlay(listed, CombinationType(Cards(cards)));
-}
+using test_cards::Last;
 
 TEST(CombinationTest, TypeIsTheCountWhenLegal) {
   struct Case {

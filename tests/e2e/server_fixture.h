@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+#include <memory>
+
+#include "app/table_application.h"
+#include "lobby/lobby_window.h"
+#include "tests/support/window_fixture.h"
+#include "wire/gbk.h"
+
+namespace heming::testing {
+
+// A real heming-server on a free loopback port with three computer players, a stand-in
+// lobby, and the client's traffic log in this test's folder.
+class ServerTableTest : public RuntimeDirTest {
+ protected:
+  // Starts the server with `options` after the listen address and the computer players.
+  void StartServer(const QStringList& options) {
+    ASSERT_TRUE(lobby.Start());
+    server.start(QStringLiteral(HEMING_SERVER_PATH),
+                 QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                             QStringLiteral("--bots"), QStringLiteral("3")} +
+                     options);
+    ASSERT_TRUE(server.waitForStarted(5000));
+    const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
+    QString output;
+    while (!listening.match(output).hasMatch() && server.waitForReadyRead(5000)) {
+      output += QString::fromUtf8(server.readAllStandardOutput());
+    }
+    port = listening.match(output).captured(1).toInt();
+    ASSERT_GT(port, 0) << output.toStdString();
+  }
+
+  void TearDown() override {
+    table.reset();
+    server.terminate();
+    server.waitForFinished(5000);
+    RuntimeDirTest::TearDown();
+  }
+
+  // The launch line the lobby gives the player "player1" at this server.
+  std::u16string LaunchLine() const {
+    return u"player1$k$127.0.0.1$" + QString::number(port).toStdU16String() + u"$一号桌$0$$0$$$";
+  }
+
+  // Switched on after start-up, so that it goes to this test's file.
+  bool OpenTrafficLog() {
+    if (!table->Connection().TrafficLog.Open(log_path.toStdString())) return false;
+    table->Connection().TrafficLog.On = true;
+    return true;
+  }
+
+  QString Log() {
+    QFile file(log_path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromStdU16String(gbk::Decode(file.readAll().toStdString()));
+  }
+
+  RemoteWindow lobby{kLobbyTitle};
+  ObservedHooks observed;
+  QProcess server;
+  int port = 0;
+  QString log_path = runtime_.path() + QStringLiteral("/traffic.txt");
+  std::unique_ptr<TableApplication> table;
+};
+
+}  // namespace heming::testing
