@@ -4,6 +4,7 @@
 #include "app/message_dispatcher.h"
 #include "lobby/table_window_proc.h"
 #include "platform/single_instance.h"
+#include "results/record_buttons.h"
 #include "shell/exit_flows.h"
 #include "shell/game_view.h"
 #include "shell/main_form.h"
@@ -26,6 +27,7 @@ TableApplication::TableApplication(AppHooks hooks)
       host_(std::make_unique<ClientTickHost>(state_, *form_, hooks_, *dispatcher_, *play_actions_)),
       ready_button_(
           std::make_unique<ReadyButton>(state_, connection_, form_->View(), form_->Controls())),
+      record_buttons_(std::make_unique<RecordButtons>(state_, *form_)),
       window_procedure_(std::make_unique<TableWindowProcedure>(
           state_, connection_, form_->Winsock1(), form_->TimerBong(), *form_)) {
   TableSteps& steps = window_procedure_->Steps;

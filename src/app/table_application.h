@@ -14,6 +14,7 @@ class MainForm;
 class MessageDispatcher;
 class PlayActions;
 class ReadyButton;
+class RecordButtons;
 class SeatingView;
 class SingleInstanceLock;
 class ClientTickHost;
@@ -45,6 +46,7 @@ class TableApplication {
   std::unique_ptr<PlayActions> play_actions_;
   std::unique_ptr<ClientTickHost> host_;
   std::unique_ptr<ReadyButton> ready_button_;
+  std::unique_ptr<RecordButtons> record_buttons_;
   std::unique_ptr<TableWindowProcedure> window_procedure_;
 };
 

@@ -65,6 +65,13 @@ HeroWindow::HeroWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Framele
 
 void HeroWindow::CentreOver(const QWidget& table) { CentreWindowOver(*this, table); }
 
+void HeroWindow::ScrollToLatest() {
+  std::array<QListWidget*, 5> lists = {Num, Grade[0], Grade[1], Grade[2], Grade[3]};
+  for (QListWidget* list : lists) {
+    if (list->count() > 0) list->scrollToBottom();
+  }
+}
+
 void HeroWindow::AlignRows(QListWidget* source) {
   if (aligning_) return;
   aligning_ = true;

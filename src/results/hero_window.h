@@ -32,6 +32,8 @@ class HeroWindow : public QWidget {
   std::function<void(int game)> OnOpenGame;
 
   void CentreOver(const QWidget& table);
+  // Scrolls the five lists alike so that the last games are in view.
+  void ScrollToLatest();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

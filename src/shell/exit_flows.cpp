@@ -1,11 +1,10 @@
 #include "shell/exit_flows.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 
 #include "lobby/lobby_window.h"
+#include "results/game_records.h"
 #include "results/hero_window.h"
 #include "results/score_window.h"
 #include "shell/main_form.h"
@@ -76,7 +75,7 @@ void LeaveTable(TableState& state, MainForm& form) {
   hero.hide();
   score.hide();
   // The game records of this visit go with it.
-  QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/info.kq"));
+  form.Records().Delete();
 
   form.Connection().ReceiveRing.Clear();
   form.Connection().SendRing.Clear();

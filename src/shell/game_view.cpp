@@ -7,6 +7,7 @@
 
 #include "lobby/lobby_window.h"
 #include "platform/sound.h"
+#include "results/game_records.h"
 #include "results/hero_window.h"
 #include "results/score_window.h"
 #include "shell/exit_flows.h"
@@ -414,6 +415,7 @@ void GameView::SettlementShown(const SettlementBoard& board) {
     ShowCountdown();
   }
   PlayEffect(board.OwnWon ? QStringLiteral("pk/sys121.wav") : QStringLiteral("pk/sys150.wav"));
+  form_.Records().SaveGameRecord(score.State, state_.GameNumber);
 }
 
 void GameView::RevealHand(int position) {

@@ -1,10 +1,13 @@
 #include "shell/main_form.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPalette>
 #include <QWindowStateChangeEvent>
 
+#include "results/game_records.h"
 #include "results/hero_window.h"
+#include "results/information_window.h"
 #include "results/score_window.h"
 #include "shell/exit_flows.h"
 #include "shell/other_exit_window.h"
@@ -24,7 +27,9 @@ MainForm::MainForm(TableState& state, ConnectionState& connection, AppHooks& hoo
       state_(state),
       connection_(connection),
       hooks_(hooks),
-      pic1_(new QWidget(this)) {
+      pic1_(new QWidget(this)),
+      records_(
+          std::make_unique<GameRecords>(GameRecordPath(QCoreApplication::applicationDirPath()))) {
   timer_bong_.setInterval(50);
   timer_keep_alive_.setInterval(5000);
   setWindowTitle(QStringLiteral("鹤鸣牌局"));
@@ -52,9 +57,17 @@ HeroWindow& MainForm::Hero() {
   if (hero_ == nullptr) {
     hero_ = new HeroWindow(this);
     hero_->CentreOver(*this);
-    hero_->OnOpenGame = [this](int) { Score().show(); };
+    hero_->OnOpenGame = [this](int game) {
+      records_->LoadGameRecord(Score().State, static_cast<std::int16_t>(game));
+      Score().show();
+    };
   }
   return *hero_;
+}
+
+InformationWindow& MainForm::Information() {
+  if (information_ == nullptr) information_ = new InformationWindow(this);
+  return *information_;
 }
 
 OtherExitWindow& MainForm::OtherExit() {

@@ -15,7 +15,9 @@ class QLabel;
 
 namespace heming {
 
+class GameRecords;
 class HeroWindow;
+class InformationWindow;
 class OtherExitWindow;
 class PlayNoticeWindow;
 class ScoreWindow;
@@ -43,9 +45,12 @@ class MainForm : public QWidget {
   // only shown and hidden. The windows are tool windows of the table.
   ScoreWindow& Score();
   HeroWindow& Hero();
+  InformationWindow& Information();
   OtherExitWindow& OtherExit();
   PlayNoticeWindow& ChuPai();
   WebPanel& Web();
+  // The score boards of this visit's games, in "info.kq".
+  GameRecords& Records() { return *records_; }
   // Closes the notices about leaving that are open, without creating any.
   void CloseExitNotices();
   // Hides the refusal notice of a play when it is up, without creating it.
@@ -67,9 +72,11 @@ class MainForm : public QWidget {
   QTimer timer_keep_alive_;
   ScoreWindow* score_ = nullptr;
   HeroWindow* hero_ = nullptr;
+  InformationWindow* information_ = nullptr;
   OtherExitWindow* other_exit_ = nullptr;
   PlayNoticeWindow* chu_pai_ = nullptr;
   std::unique_ptr<WebPanel> web_;
+  std::unique_ptr<GameRecords> records_;
 };
 
 }  // namespace heming

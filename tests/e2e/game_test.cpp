@@ -2,6 +2,7 @@
 // players, driven only through the table's own widgets, as a player would.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "model/hand_play.h"
+#include "platform/ini_file.h"
+#include "results/game_records.h"
+#include "results/hero_window.h"
 #include "results/score_window.h"
 #include "shell/main_form.h"
 #include "tests/e2e/server_fixture.h"
@@ -22,6 +26,19 @@ using testing::PumpUntil;
 constexpr int kGames = 3;
 
 bool Shown(const QWidget* widget) { return widget->isVisible() && widget->isEnabled(); }
+
+// Every line of the score board's eight lists, an empty line as the one blank it
+// comes back as from the records.
+QStringList Board(const ScoreWindow& score) {
+  QStringList lines;
+  for (int i = 0; i < 8; ++i) {
+    for (int j = 0; j < score.State[i]->count(); ++j) {
+      const QString line = score.State[i]->item(j)->text();
+      lines << QStringLiteral("%1:%2").arg(i).arg(line.isEmpty() ? QStringLiteral(" ") : line);
+    }
+  }
+  return lines;
+}
 
 // The packets of one command the client received, from its traffic log (each line the
 // 272 bytes in decimal).
@@ -88,6 +105,11 @@ TEST_F(WholeGamesTest, ThreeGamesWithTheMouseEachSettledAsTheServerSaid) {
   ASSERT_TRUE(PumpUntil([&] { return state.SeatedCount == 4; }, 15000));
   TableControls& c = table->Form().Controls();
   ScoreWindow& score = table->Form().Score();
+  // The records of an earlier run are no part of this visit.
+  QFile::remove(table->Form().Records().File());
+  IniFile records;
+  records.INIFileName = table->Form().Records().File().toStdString();
+  std::vector<QStringList> boards;  // the score board of each game
 
   for (int game = 1; game <= kGames; ++game) {
     SCOPED_TRACE(game);
@@ -126,7 +148,34 @@ TEST_F(WholeGamesTest, ThreeGamesWithTheMouseEachSettledAsTheServerSaid) {
                 QStringLiteral("房间条数：") + QString::number(s.Stake) + QStringLiteral("金币"));
     }
     EXPECT_EQ(c.Sysmsg[0]->item(0)->text(), QStringLiteral("请点击【继续】按钮继续游戏！"));
+
+    // The game's board is in the records file as its own section.
+    const std::u16string section = u"juNum:" + QString::number(game).toStdU16String();
+    boards.push_back(Board(score));
+    EXPECT_EQ(records.GetIniKey(section, u"count( 4 )"), u"1");
+    EXPECT_EQ(records.GetIniKey(section, u"count( 4 )( 0 )"),
+              score.State[4]->item(0)->text().toStdU16String());
+    EXPECT_EQ(records.GetIniKey(section, u"count( 0 )"),
+              QString::number(score.State[0]->count()).toStdU16String());
   }
+
+  // The hero list has a row per game; a double-click on the first shows game 1 again.
+  Click(c.AnNiu[6]);  // 历史
+  HeroWindow& hero = table->Form().Hero();
+  ASSERT_TRUE(hero.isVisible());
+  ASSERT_EQ(hero.Num->count(), kGames);
+  const QPoint first_row = hero.Num->visualItemRect(hero.Num->item(0)).center();
+  QTest::mouseClick(hero.Num->viewport(), Qt::LeftButton, {}, first_row);
+  QTest::mouseDClick(hero.Num->viewport(), Qt::LeftButton, {}, first_row);
+  ASSERT_NE(boards[0], boards[kGames - 1]);
+  EXPECT_TRUE(score.isVisible());
+  EXPECT_EQ(Board(score), boards[0]);
+  // 战绩 twice: hidden, then the last game again.
+  Click(c.AnNiu[5]);
+  EXPECT_FALSE(score.isVisible());
+  Click(c.AnNiu[5]);
+  EXPECT_TRUE(score.isVisible());
+  EXPECT_EQ(Board(score), boards[kGames - 1]);
   EXPECT_EQ(Received(Log(), 1).size(), static_cast<std::size_t>(kGames)) << "one deal a game";
   EXPECT_TRUE(observed.ends.empty());
 }

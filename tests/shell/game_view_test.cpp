@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <functional>
 #include <set>
 
 #include "model/game_flow.h"
 #include "net/transport.h"
+#include "results/game_records.h"
 #include "results/score_window.h"
 #include "shell/play_actions.h"
 #include "shell/play_notice_window.h"
@@ -341,6 +343,8 @@ TEST(GameViewTest, SettlementFillsTheBoardAndRevealsTheOtherHands) {
   for (const Case cs : {Case{false, false}, Case{true, false}, Case{false, true}}) {
     SCOPED_TRACE(testing::Message() << cs.spectator << cs.hidden);
     GameTable t(1024, 768);
+    QTemporaryDir records;
+    t.form.Records() = GameRecords(GameRecordPath(records.path()));
     t.state.IsSpectator = cs.spectator;
     t.state.HiddenMode = cs.hidden;
     for (std::uint8_t seat : {kOwn, kLeft, kAcross, kRight}) {
@@ -365,6 +369,12 @@ TEST(GameViewTest, SettlementFillsTheBoardAndRevealsTheOtherHands) {
     EXPECT_EQ(t.c.Sysmsg[1]->item(0)->text(), QStringLiteral("游戏将在15秒内开始"));
     EXPECT_EQ(t.connection.Tasks.StartCountdownTask.Flag, !cs.spectator);
     EXPECT_EQ(t.c.Number->isVisible(), !cs.spectator);
+    // The board is stored as game 1: cleared and loaded again, it reads the same.
+    for (QListWidget* list : score.State) list->clear();
+    t.form.Records().LoadGameRecord(score.State, 1);
+    ASSERT_EQ(score.State[4]->count(), 1);
+    EXPECT_EQ(score.State[0]->item(0)->text(), QStringLiteral("房间条数：100金币"));
+    EXPECT_EQ(score.State[4]->item(0)->text(), QStringLiteral("最终分：50金币"));
   }
 }
 
