@@ -1,7 +1,6 @@
 #pragma once
 
-#include <functional>
-
+#include "model/chat.h"
 #include "model/table_state.h"
 #include "net/connection_state.h"
 #include "shell/game_view.h"
@@ -15,10 +14,7 @@ namespace heming {
 class MessageDispatcher {
  public:
   MessageDispatcher(TableState& state, ConnectionState& connection, SeatingView& view,
-                    GameView& game_view);
-
-  // The messages neither the seating nor the game flow takes: chat.
-  std::function<void(const Packet&)> GameMessage;
+                    GameView& game_view, ChatListener& chat_view);
 
   void DispatchPacket(const Packet& packet);
 
@@ -27,6 +23,7 @@ class MessageDispatcher {
   ConnectionState& connection_;
   SeatingView& view_;
   GameView& game_view_;
+  ChatListener& chat_view_;
 };
 
 }  // namespace heming

@@ -2,6 +2,7 @@
 
 #include "app/client_tick_host.h"
 #include "app/message_dispatcher.h"
+#include "chat/chat_view.h"
 #include "lobby/table_window_proc.h"
 #include "platform/single_instance.h"
 #include "results/record_buttons.h"
@@ -21,8 +22,9 @@ TableApplication::TableApplication(AppHooks hooks)
       form_(std::make_unique<MainForm>(state_, connection_, hooks_)),
       seating_view_(std::make_unique<SeatingView>(state_, *form_, hooks_)),
       game_view_(std::make_unique<GameView>(state_, *form_, hooks_)),
-      dispatcher_(
-          std::make_unique<MessageDispatcher>(state_, connection_, *seating_view_, *game_view_)),
+      chat_view_(std::make_unique<ChatView>(state_, *form_)),
+      dispatcher_(std::make_unique<MessageDispatcher>(state_, connection_, *seating_view_,
+                                                      *game_view_, *chat_view_)),
       play_actions_(std::make_unique<PlayActions>(state_, *form_, *game_view_)),
       host_(std::make_unique<ClientTickHost>(state_, *form_, hooks_, *dispatcher_, *play_actions_)),
       ready_button_(

@@ -17,6 +17,7 @@ class ReadyButton;
 class RecordButtons;
 class SeatingView;
 class SingleInstanceLock;
+class ChatView;
 class ClientTickHost;
 class TableWindowProcedure;
 
@@ -42,6 +43,7 @@ class TableApplication {
   std::unique_ptr<MainForm> form_;
   std::unique_ptr<SeatingView> seating_view_;
   std::unique_ptr<GameView> game_view_;
+  std::unique_ptr<ChatView> chat_view_;
   std::unique_ptr<MessageDispatcher> dispatcher_;
   std::unique_ptr<PlayActions> play_actions_;
   std::unique_ptr<ClientTickHost> host_;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/message_dispatcher.h"
+#include "chat/chat_view.h"
 #include "lobby/lobby_window.h"
 #include "model/player_record.h"
 #include "net/transport.h"
@@ -86,6 +87,7 @@ class DispatcherTest : public testing::RuntimeDirTest {
 
   void NewTable() {
     dispatcher.reset();
+    chat_view.reset();
     game_view.reset();
     view.reset();
     form.reset();
@@ -97,7 +99,9 @@ class DispatcherTest : public testing::RuntimeDirTest {
     LayoutTable(*state, form->View(), form->Controls(), 1024);
     view = std::make_unique<SeatingView>(*state, *form, observed.hooks);
     game_view = std::make_unique<GameView>(*state, *form, observed.hooks);
-    dispatcher = std::make_unique<MessageDispatcher>(*state, *connection, *view, *game_view);
+    chat_view = std::make_unique<ChatView>(*state, *form);
+    dispatcher =
+        std::make_unique<MessageDispatcher>(*state, *connection, *view, *game_view, *chat_view);
   }
 
   TableControls& c() { return form->Controls(); }
@@ -128,6 +132,7 @@ class DispatcherTest : public testing::RuntimeDirTest {
   std::unique_ptr<MainForm> form;
   std::unique_ptr<SeatingView> view;
   std::unique_ptr<GameView> game_view;
+  std::unique_ptr<ChatView> chat_view;
   std::unique_ptr<MessageDispatcher> dispatcher;
 };
 
