@@ -3,14 +3,20 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QListWidget>
 #include <QTimer>
 #include <cstdio>
 
 #include "app/message_dispatcher.h"
 #include "lobby/lobby_window.h"
+#include "net/proxy_negotiation.h"
+#include "net/reconnect_driver.h"
+#include "net/server_connection.h"
 #include "net/transport.h"
+#include "platform/sound.h"
 #include "shell/exit_flows.h"
 #include "shell/main_form.h"
+#include "shell/other_exit_window.h"
 #include "shell/play_actions.h"
 #include "shell/table_reset.h"
 #include "shell/toolbar.h"
@@ -19,6 +25,14 @@ namespace heming {
 
 namespace {
 constexpr int kRaiseFraction = 5;  // a raised card stands a fifth of its height higher
+// The proxy's connect wait is bounded like the direct one.
+constexpr int kProxyConnectWaitMs = 30000;
+const std::u16string kProxyTimeoutMessage = u"连接代理服务器超时，请重新入座！";
+const std::u16string kRefusedMessage = u"无法连接服务器，请重新入座！";
+const QString kProxyReadyLine = QStringLiteral("连接代理服务器成功！");
+const QString kProxyCaption = QStringLiteral("鹤鸣牌局");
+const QString kReconnectingLine = QStringLiteral("正在重新连接服务器...");
+const QString kGiveUpNotice = QStringLiteral("网络已断开,请退出大厅重新登陆游戏");
 }  // namespace
 
 ClientTickHost::ClientTickHost(TableState& state, MainForm& form, AppHooks& hooks,
@@ -32,6 +46,7 @@ ClientTickHost::ClientTickHost(TableState& state, MainForm& form, AppHooks& hook
                    [this] { Tick(state_, form_.Connection(), *this); });
   QObject::connect(&form_.TimerKeepAlive(), &QTimer::timeout, &form_,
                    [this] { KeepAlive(state_, form_.Connection()); });
+  QObject::connect(&timer_count_, &QTimer::timeout, &form_, [this] { ReconnectTimerTick(); });
 }
 
 void ClientTickHost::OnDataArrival() {
@@ -40,8 +55,9 @@ void ClientTickHost::OnDataArrival() {
                               static_cast<std::size_t>(bytes.size()));
   switch (DataArrival(form_.Connection(), data)) {
     case ArrivalResult::kStored:
+      break;
     case ArrivalResult::kProxyBytes:
-      // The proxy handshake reads its replies from the proxy buffer itself.
+      OnProxyReply();
       break;
     case ArrivalResult::kReceiveRingFull:
     case ArrivalResult::kProxyBufferFull:
@@ -88,8 +104,47 @@ void ClientTickHost::ShowSystemMessage(const std::u16string& line) {
 void ClientTickHost::HandBackToLobby() { heming::HandBackToLobby(state_, form_, hooks_); }
 
 void ClientTickHost::LoadReconnectForm() {
-  // The reconnect window arrives with the reconnect attempts; until then a lost
-  // connection during a game leaves the table offline with its countdowns frozen.
+  // The driver has no window: the player sees only the system line and the end.
+  state_.ReconnectAttempts = 0;
+  state_.ReconnectCountdown = 0;
+  timer_count_.setInterval(form_.Connection().Reconnect.AttemptIntervalMs);
+  timer_count_.start();
+}
+
+void ClientTickHost::ReconnectTimerTick() {
+  const bool connected = form_.Winsock1().SocketState() == Winsock::kConnected;
+  switch (ReconnectTick(connected, state_.InGame, state_.ReconnectAttempts,
+                        form_.Connection().Reconnect)) {
+    case ReconnectAction::kDone:
+    case ReconnectAction::kStop:
+      timer_count_.stop();
+      return;
+    case ReconnectAction::kGiveUp:
+      timer_count_.stop();
+      HandBackToLobby();
+      form_.OtherExit().ShowNotice(kGiveUpNotice, form_);
+      return;
+    case ReconnectAction::kAttempt:
+      ReconnectServer();
+      return;
+  }
+}
+
+void ClientTickHost::ReconnectServer() {
+  ConnectionState& connection = form_.Connection();
+  for (QListWidget* list : form_.Controls().Sysmsg) list->clear();
+  form_.Controls().Sysmsg[0]->addItem(kReconnectingLine);
+  MakeReconnectLogin(connection.LoginPacket, connection.EchoBytes);
+  connection.PacketPhase = true;
+  form_.Winsock1().Close();
+  if (connection.Launch.ProxyKind == kDirectConnection) {
+    StartDirectConnection(connection, form_.Winsock1(), form_.TimerBong());
+  } else if (connection.Launch.ProxyKind == kProxyConnection) {
+    connection.Tasks.LoginTask.Flag = false;
+    // A proxy that does not answer now gets the next attempt.
+    bool timed_out = false;
+    OpenProxyConnection(timed_out);
+  }
 }
 
 void ClientTickHost::DispatchPacket(const Packet& packet) { dispatcher_.DispatchPacket(packet); }
@@ -100,8 +155,90 @@ void ClientTickHost::Declare(std::int16_t choice) { actions_.ClickDeclaration(ch
 
 void ClientTickHost::SubmitPlay() { actions_.SubmitPlay(); }
 
-void ClientTickHost::PressHideKey() {
-  // The hide key arrives with the chat input.
+void ClientTickHost::PressHideKey() { heming::PressHideKey(state_, form_, hooks_); }
+
+void ClientTickHost::ConnectViaProxy() {
+  bool timed_out = false;
+  if (OpenProxyConnection(timed_out)) return;
+  HandBackToLobby();
+  ShowSystemMessage(timed_out ? kProxyTimeoutMessage : kRefusedMessage);
+}
+
+bool ClientTickHost::OpenProxyConnection(bool& timed_out) {
+  ConnectionState& connection = form_.Connection();
+  Winsock& socket = form_.Winsock1();
+  connection.PacketPhase = false;
+  socket.RemoteHost = QString::fromStdU16String(connection.Launch.ProxyHost);
+  socket.RemotePort = connection.Launch.ProxyPort;
+  socket.Connect();
+  const QDeadlineTimer deadline(kProxyConnectWaitMs);
+  // A refused connection ends the wait at once instead of running into the time-out.
+  while ((socket.SocketState() == Winsock::kConnecting ||
+          socket.SocketState() == Winsock::kResolvingHost) &&
+         !deadline.hasExpired()) {
+    QEventLoop loop;
+    QObject::connect(&socket, &Winsock::ConnectEvent, &loop, &QEventLoop::quit);
+    QTimer::singleShot(std::min<qint64>(50, deadline.remainingTime()), &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  if (socket.SocketState() != Winsock::kConnected) {
+    timed_out = deadline.hasExpired();
+    socket.Close();
+    return false;
+  }
+  state_.Connecting = true;
+  connection.ProxyStep = proxy_step::kIdle;
+  connection.ProxyBuffer.Clear();
+  connection.ProxyStep = proxy_step::kGreeting;
+  SendProxyRequest();
+  connection.Tasks.LinkWatchTask.Arm();
+  return true;
+}
+
+void ClientTickHost::SendProxyRequest() {
+  ConnectionState& connection = form_.Connection();
+  const std::optional<ProxyRequest> request =
+      BuildProxyRequest(connection.ProxyStep, connection.Launch);
+  if (!request) return;
+  connection.ProxyStep = request->NextStep;
+  connection.ProxyBuffer.Clear();
+  form_.Winsock1().SendData(request->Bytes);
+}
+
+void ClientTickHost::OnProxyReply() {
+  ConnectionState& connection = form_.Connection();
+  Winsock& socket = form_.Winsock1();
+  const ProxyReply reply = JudgeProxyReply(connection.ProxyStep, connection.ProxyBuffer);
+  switch (reply.Result) {
+    case ProxyReply::Outcome::kWait:
+    case ProxyReply::Outcome::kIgnored:
+      return;
+    case ProxyReply::Outcome::kFailed:
+      hooks_.ShowMessage(QString::fromStdU16String(reply.FailureText), kProxyCaption);
+      socket.Close();
+      return;
+    case ProxyReply::Outcome::kNextRequest:
+      connection.ProxyStep = reply.Step;
+      SendProxyRequest();
+      return;
+    case ProxyReply::Outcome::kRelayStands:
+      break;
+  }
+  connection.PacketPhase = true;
+  heming::PostToLobby(LobbyMsg771);
+  form_.Controls().Sysmsg[0]->clear();
+  form_.Controls().Sysmsg[0]->addItem(kProxyReadyLine);
+  // Bytes behind the reply already belong to the game.
+  ProxyBuffer& buffer = connection.ProxyBuffer;
+  std::vector<std::uint8_t> rest;
+  for (std::size_t i = (buffer.ProxyReadIndex + reply.Consumed) % ProxyBuffer::kSize;
+       i != buffer.ProxyWriteIndex; i = (i + 1) % ProxyBuffer::kSize) {
+    rest.push_back(buffer.Bytes[i]);
+  }
+  buffer.Clear();
+  if (!rest.empty()) DataArrival(connection, rest);
+  socket.SendData(connection.LoginPacket.Bytes);
+  form_.TimerBong().start();
 }
 
 void ClientTickHost::ShowCountdown(std::int16_t seconds, bool warning) {
@@ -151,8 +288,6 @@ void ClientTickHost::ShowReadyButtonPicture(int toolbar_picture) {
   ShowToolbarPicture(form_.View(), form_.Controls(), 2, toolbar_picture);
 }
 
-void ClientTickHost::PlayCountdownWarning() {
-  // The countdown warning sound arrives with the sound effects.
-}
+void ClientTickHost::PlayCountdownWarning() { heming::PlayCountdownWarning(); }
 
 }  // namespace heming

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QTimer>
+
 #include "model/table_state.h"
 #include "net/tick_scheduler.h"
 #include "platform/app_hooks.h"
@@ -46,14 +48,27 @@ class ClientTickHost : public TickHost {
   void ShowReadyButtonPicture(int toolbar_picture) override;
   void PlayCountdownWarning() override;
 
+  // Connects through the SOCKS5 proxy of the launch line and sends its greeting; the
+  // replies drive the rest from the data-arrival handler.
+  void ConnectViaProxy();
+
  private:
   void OnDataArrival();
+  // Opens the socket to the proxy and sends the greeting; false when the proxy
+  // refused or did not answer in time (`timed_out`).
+  bool OpenProxyConnection(bool& timed_out);
+  void SendProxyRequest();
+  void OnProxyReply();
+  // One tick of the hidden reconnect driver, and one attempt.
+  void ReconnectTimerTick();
+  void ReconnectServer();
 
   TableState& state_;
   MainForm& form_;
   AppHooks& hooks_;
   MessageDispatcher& dispatcher_;
   PlayActions& actions_;
+  QTimer timer_count_;  // the reconnect driver's attempt timer
 };
 
 }  // namespace heming

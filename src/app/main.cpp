@@ -1,10 +1,43 @@
 #include <QApplication>
 #include <QScreen>
 #include <QStringList>
+#include <cstdio>
+#include <cstring>
 
 #include "app/table_application.h"
 
+namespace {
+
+// The launch line the lobby hands over; printed by --help, which needs no display.
+constexpr const char* kUsage =
+    "usage: heming ACCOUNT$KEY$SERVER$PORT$PLACE$PROXYKIND$PROXYHOST$PROXYPORT$USER$PASSWORD$\n"
+    "The lobby (青柏游苑) starts the table with one line of ten fields, each ended by '$':\n"
+    "  1 ACCOUNT    the player's account\n"
+    "  2 KEY        the login key\n"
+    "  3 SERVER     the game server's host (dotted IPv4 or a name)\n"
+    "  4 PORT       the game server's port\n"
+    "  5 PLACE      the table's name shown on the table (a spectator's line adds a number)\n"
+    "  6 PROXYKIND  0 connects directly, 5 through a SOCKS5 proxy\n"
+    "  7 PROXYHOST  the proxy's host\n"
+    "  8 PROXYPORT  the proxy's port\n"
+    "  9 USER       the proxy's user name (single-byte characters)\n"
+    " 10 PASSWORD   the proxy's password (single-byte characters)\n"
+    "Without a running lobby the table ends at once.\n";
+
+bool AsksForHelp(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (AsksForHelp(argc, argv)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   // The web panel's engine shares OpenGL contexts with the windows; that has to be
   // settled before the application object exists.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -8,8 +8,10 @@
 #include "lobby/lobby_window.h"
 #include "lobby/table_window_proc.h"
 #include "net/login_packet.h"
+#include "net/proxy_negotiation.h"
 #include "net/server_connection.h"
 #include "platform/single_instance.h"
+#include "platform/sound.h"
 #include "shell/main_form.h"
 #include "shell/table_layout.h"
 #include "shell/window_geometry.h"
@@ -47,6 +49,11 @@ void SizeWindow(MainForm& form, const WindowGeometry& g) {
 bool FormLoad(const StartupInputs& inputs, TableState& state, MainForm& form, AppHooks& hooks,
               SingleInstanceLock& instance_lock, TableWindowProcedure& window_procedure) {
   if (RefuseSecondInstance(instance_lock, hooks)) return false;
+  if (!LobbyWindow()) {
+    std::fprintf(
+        stderr,
+        "heming: the lobby window 青柏游苑 is not running; start the table from the lobby\n");
+  }
   if (!RestoreLobby(hooks)) return false;
 
   ConnectionState& connection = form.Connection();
@@ -59,6 +66,16 @@ bool FormLoad(const StartupInputs& inputs, TableState& state, MainForm& form, Ap
   }
 
   SizeWindow(form, ComputeWindowGeometry(inputs.ScreenWidth, inputs.ScreenHeight));
+
+  SoundSwitches& switches = Switches();
+  switches = SoundSwitches();
+  if (switches.MusicOn) SetUpSoundPaths(QCoreApplication::applicationDirPath());
+  if (switches.FunctionSoundOn) {
+    OpenSoundDevice();
+    StopWave();
+    PlayWave(SoundFiles().Music, true);
+    SetWaveVolume(kFullVolume);
+  }
 
   connection.Tasks = TickTasks();
   state.TurnActive = state.Connecting = false;
@@ -101,6 +118,9 @@ bool FormLoad(const StartupInputs& inputs, TableState& state, MainForm& form, Ap
   if (!login) return FailStartup(hooks, "the account or key has a character outside one byte");
   connection.LoginPacket = *login;
 
+  if (launch.ProxyKind == kProxyConnection && !ProxyCredentialsFit(launch)) {
+    return FailStartup(hooks, "the proxy user or password has a character outside one byte");
+  }
   if (launch.ProxyKind == kDirectConnection && launch.ServerPort == 0) {
     return FailStartup(hooks, "the server port is not a port number");
   }
@@ -109,8 +129,6 @@ bool FormLoad(const StartupInputs& inputs, TableState& state, MainForm& form, Ap
   if (connection.Launch.ProxyKind == kDirectConnection) {
     StartDirectConnection(connection, form.Winsock1(), form.TimerBong());
   } else {
-    // The proxy handshake is not part of this client yet: like an unknown kind, the
-    // table stays waiting until the lobby sends a connect command.
     connection.Tasks.LoginTask.Flag = false;
   }
   form.TimerKeepAlive().start();
@@ -121,6 +139,10 @@ bool FormLoad(const StartupInputs& inputs, TableState& state, MainForm& form, Ap
   state.Reconnected = false;
 
   window_procedure.Install();
+  // The handshake waits in the event loop, so the table and its lobby link stand first.
+  if (connection.Launch.ProxyKind == kProxyConnection && window_procedure.Steps.ConnectViaProxy) {
+    window_procedure.Steps.ConnectViaProxy();
+  }
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "shell/play_actions.h"
 #include "shell/seating_view.h"
 #include "shell/toolbar.h"
+#include "sound/vos_set.h"
 #include "table/picture_resources.h"
 
 namespace heming {
@@ -30,11 +31,14 @@ TableApplication::TableApplication(AppHooks hooks)
       ready_button_(
           std::make_unique<ReadyButton>(state_, connection_, form_->View(), form_->Controls())),
       record_buttons_(std::make_unique<RecordButtons>(state_, *form_)),
+      exit_buttons_(std::make_unique<ExitButtons>(state_, *form_, hooks_)),
+      settings_button_(std::make_unique<SettingsButton>(*form_)),
       window_procedure_(std::make_unique<TableWindowProcedure>(
           state_, connection_, form_->Winsock1(), form_->TimerBong(), *form_)) {
   TableSteps& steps = window_procedure_->Steps;
   steps.SendLeavePacket = [this] { SendLeavePacket(state_, *form_, hooks_); };
   steps.LeaveTable = [this] { LeaveTable(state_, *form_); };
+  steps.ConnectViaProxy = [this] { host_->ConnectViaProxy(); };
   steps.ShowReadyButton = [this] { host_->ShowReadyButtonPicture(4); };
   steps.HideCountdown = [this] { host_->HideCountdown(); };
   seating_view_->UnloadTable = [this] { window_procedure_->Uninstall(); };

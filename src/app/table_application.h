@@ -16,9 +16,11 @@ class PlayActions;
 class ReadyButton;
 class RecordButtons;
 class SeatingView;
+class SettingsButton;
 class SingleInstanceLock;
 class ChatView;
 class ClientTickHost;
+class ExitButtons;
 class TableWindowProcedure;
 
 // The running client: owns the one table state and everything that works on it.
@@ -49,6 +51,8 @@ class TableApplication {
   std::unique_ptr<ClientTickHost> host_;
   std::unique_ptr<ReadyButton> ready_button_;
   std::unique_ptr<RecordButtons> record_buttons_;
+  std::unique_ptr<ExitButtons> exit_buttons_;
+  std::unique_ptr<SettingsButton> settings_button_;
   std::unique_ptr<TableWindowProcedure> window_procedure_;
 };
 

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kSendButton = 0;
 constexpr int kChatButton = 1;
-constexpr int kFullVolume = 3000;
 
 bool IsLeftClick(QEvent* event) {
   return event->type() == QEvent::MouseButtonRelease &&
@@ -61,6 +60,7 @@ TalkWindow& ChatView::Talk() {
   if (talk_ == nullptr) {
     talk_ = new TalkWindow(&form_);
     form_.Controls().Talk = talk_;
+    form_.Controls().ChatLog = talk_->Text1;
   }
   return *talk_;
 }
@@ -70,6 +70,7 @@ PhraseWindow& ChatView::Phrases() {
     phrases_ =
         new PhraseWindow(ReadPhraseFile(ProgramFolder + QStringLiteral("/chat.txt")), &form_);
     phrases_->PhraseChosen = [this](const QString& phrase) { SendPhrase(phrase); };
+    form_.Controls().huifu = phrases_;
   }
   return *phrases_;
 }
@@ -186,9 +187,7 @@ void ChatView::RestorePhraseButtons() {
 }
 
 void ChatView::ChatVoicePlayed(const std::u16string& file_name) {
-  PlayWave(
-      ProgramFolder + QStringLiteral("/../common/tianjin/") + QString::fromStdU16String(file_name),
-      false);
+  PlayWave(SoundFiles().VoiceFolder + QString::fromStdU16String(file_name), false);
   SetWaveVolume(kFullVolume);
 }
 

@@ -1,5 +1,7 @@
 #include "lobby/lobby_window.h"
 
+#include <cstdio>
+
 #include "platform/single_instance.h"
 
 namespace heming {
@@ -31,6 +33,7 @@ void PostToLobby(std::uint32_t number) {
 
 bool RefuseSecondInstance(SingleInstanceLock& lock, AppHooks& hooks) {
   if (lock.Acquire() != SingleInstanceLock::Result::kAlreadyRunning) return false;
+  std::fprintf(stderr, "heming: another table client of this user is running; this one ends\n");
   hooks.ShowMessage(QStringLiteral("鹤鸣牌局已经运行！"), QStringLiteral("警告"));
   if (RestoreLobby(hooks)) hooks.EndProgram(kExitAlreadyRunning);
   return true;

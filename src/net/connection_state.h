@@ -6,6 +6,7 @@
 
 #include "model/table_state.h"
 #include "net/launch_parameters.h"
+#include "net/reconnect_driver.h"
 #include "net/rings.h"
 #include "net/tick_tasks.h"
 #include "net/traffic_log.h"
@@ -31,8 +32,10 @@ struct ConnectionState {
   ::heming::SendRing SendRing;
   ::heming::ReceiveRing ReceiveRing;
   ::heming::ProxyBuffer ProxyBuffer;
-  bool PacketPhase = false;  // received bytes belong to the game, not the proxy
+  bool PacketPhase = false;    // received bytes belong to the game, not the proxy
+  std::uint8_t ProxyStep = 0;  // the SOCKS5 handshake's step (proxy_negotiation.h)
   ::heming::TickTasks Tasks;
+  ReconnectSchedule Reconnect;
   ::heming::TrafficLog TrafficLog;
 
   // The chat line waiting for SendPacket to write it into the next chat packet.

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/lobby_messages.h"
 #include "net/transport.h"
+#include "platform/lobby_messages.h"
 #include "rules/card_code.h"
 #include "wire/protocol.h"
 
@@ -56,7 +56,7 @@ Packet OwnSeatPacket(const TableState& state, std::uint8_t command, std::uint8_t
   return p;
 }
 
-void SendStep(TableState& state, ConnectionState& connection, TickHost& host) {
+void SendStep(ConnectionState& connection, TickHost& host) {
   TickTask& task = connection.Tasks.SendTask;
   Packet packet;
   if (!RemovePacketToSend(connection, packet)) {
@@ -123,7 +123,7 @@ void BlinkStep(TableState& state, ConnectionState& connection, TickHost& host) {
   }
 }
 
-void DeclareStep(TableState& state, ConnectionState& connection, TickHost& host) {
+void DeclareStep(TableState& state, TickHost& host) {
   if (!state.DeclarePhase || !state.Online) {
     if (state.DeclareTicks > kSecondPeriod - 1) state.DeclareTicks = 0;
     return;
@@ -142,7 +142,7 @@ void DeclareStep(TableState& state, ConnectionState& connection, TickHost& host)
   state.DeclarePhase = false;
 }
 
-void AutoPlay(TableState& state, ConnectionState& connection, TickHost& host) {
+void AutoPlay(const TableState& state, TickHost& host) {
   host.LowerRaisedCards();
   const std::int16_t slot = AutoPlaySlot(state);
   if (slot < 0) return;
@@ -163,7 +163,7 @@ void TurnCountdownStep(TableState& state, ConnectionState& connection, TickHost&
       }
       if (!state.TurnActed) {
         if (state.MustPlay) {
-          AutoPlay(state, connection, host);
+          AutoPlay(state, host);
         } else {
           Packet pass = OwnSeatPacket(state, command::kPlay, command::kPass);
           SendPacket(connection, pass);
@@ -249,12 +249,12 @@ void Tick(TableState& state, ConnectionState& connection, TickHost& host) {
   for (TickTask* task : t.All()) ++task->Counter;
   ++state.DeclareTicks;
 
-  RunTask("send", t.SendTask, kSendPeriod, true, [&] { SendStep(state, connection, host); });
+  RunTask("send", t.SendTask, kSendPeriod, true, [&] { SendStep(connection, host); });
   RunTask("receive", t.ReceiveTask, kReceivePeriod, true,
           [&] { ReceiveStep(state, connection, host); });
   RunTask("login", t.LoginTask, kLoginPeriod, true, [&] { LoginStep(state, connection, host); });
   RunTask("blink", t.BlinkTask, kBlinkPeriod, true, [&] { BlinkStep(state, connection, host); });
-  Guarded("declare countdown", [&] { DeclareStep(state, connection, host); });
+  Guarded("declare countdown", [&] { DeclareStep(state, host); });
   RunTask("turn countdown", t.TurnCountdownTask, kSecondPeriod, state.Online,
           [&] { TurnCountdownStep(state, connection, host); });
   RunTask("start countdown", t.StartCountdownTask, kSecondPeriod, state.Online,

@@ -19,7 +19,6 @@ namespace heming {
 
 namespace {
 
-constexpr int kFullVolume = 3000;
 constexpr int kFormerDelayMs = 3000;
 constexpr int kPassPicture = 6;            // ActionButtonPictures: 过, normal
 constexpr int kDeclarePicture = 0;         // DeclareButtonPictures: 宣
@@ -41,6 +40,7 @@ QString ToQ(const std::u16string& text) { return QString::fromStdU16String(text)
 }  // namespace
 
 void PlayEffect(const QString& name) {
+  if (!Switches().SystemSoundOn) return;
   PlayWave(QCoreApplication::applicationDirPath() + QStringLiteral("/../common/") + name, false);
   SetWaveVolume(kFullVolume);
 }

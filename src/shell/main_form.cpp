@@ -10,6 +10,7 @@
 #include "results/information_window.h"
 #include "results/score_window.h"
 #include "shell/exit_flows.h"
+#include "shell/exit_window.h"
 #include "shell/other_exit_window.h"
 #include "shell/play_notice_window.h"
 #include "shell/table_layout.h"
@@ -78,6 +79,16 @@ OtherExitWindow& MainForm::OtherExit() {
   return *other_exit_;
 }
 
+ExitWindow& MainForm::Exit() {
+  if (exit_ == nullptr) {
+    exit_ = new ExitWindow(view_.Pictures, this);
+    exit_->OnConfirm = [this] { ConfirmExit(state_, *this, hooks_); };
+  }
+  return *exit_;
+}
+
+bool MainForm::ExitShown() const { return exit_ != nullptr && exit_->isVisible(); }
+
 PlayNoticeWindow& MainForm::ChuPai() {
   if (chu_pai_ == nullptr) chu_pai_ = new PlayNoticeWindow(this);
   return *chu_pai_;
@@ -89,6 +100,7 @@ void MainForm::HidePlayNotice() {
 
 void MainForm::CloseExitNotices() {
   if (other_exit_ != nullptr) other_exit_->hide();
+  if (exit_ != nullptr) exit_->hide();
 }
 
 WebPanel& MainForm::Web() {

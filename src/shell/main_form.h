@@ -15,6 +15,7 @@ class QLabel;
 
 namespace heming {
 
+class ExitWindow;
 class GameRecords;
 class HeroWindow;
 class InformationWindow;
@@ -47,6 +48,9 @@ class MainForm : public QWidget {
   HeroWindow& Hero();
   InformationWindow& Information();
   OtherExitWindow& OtherExit();
+  ExitWindow& Exit();
+  // The exit question is up (false when it was never created).
+  bool ExitShown() const;
   PlayNoticeWindow& ChuPai();
   WebPanel& Web();
   // The score boards of this visit's games, in "info.kq".
@@ -74,6 +78,7 @@ class MainForm : public QWidget {
   HeroWindow* hero_ = nullptr;
   InformationWindow* information_ = nullptr;
   OtherExitWindow* other_exit_ = nullptr;
+  ExitWindow* exit_ = nullptr;
   PlayNoticeWindow* chu_pai_ = nullptr;
   std::unique_ptr<WebPanel> web_;
   std::unique_ptr<GameRecords> records_;

@@ -72,6 +72,9 @@ struct TableControls {
 
   // The chat log window, created on first use by the chat; the table reset hides it.
   QWidget* Talk = nullptr;
+  QListWidget* ChatLog = nullptr;  // its list, emptied when the table is left
+  // The quick-phrase window, created on first use by the chat.
+  QWidget* huifu = nullptr;
 
   // cardImage0..cardImage3 by number.
   CardImageArray& CardImages(int array);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QTcpServer>
 
 #include "app/table_application.h"
 #include "lobby/lobby_window.h"
@@ -70,6 +72,40 @@ TEST_F(StartupTest, UnknownProxyKindWaitsWithoutConnecting) {
   EXPECT_EQ(table->Form().Winsock1().SocketState(), Winsock::kClosed);
   EXPECT_EQ(table->Form().Controls().Sysmsg[0]->item(0)->text(),
             QStringLiteral("正在连接服务器..."));
+}
+
+TEST_F(StartupTest, ProxyCredentialsWithoutSingleByteCodesRefuseTheLine) {
+  for (const char16_t* line : {u"alice$k$127.0.0.1$7000$room$5$127.0.0.1$1080$张三$pw$",
+                               u"alice$k$127.0.0.1$7000$room$5$127.0.0.1$1080$ann$密码$"}) {
+    observed.ends.clear();
+    EXPECT_FALSE(Start(line));
+    EXPECT_EQ(observed.ends, std::vector<int>{2});
+    EXPECT_EQ(table->Form().Winsock1().SocketState(), Winsock::kClosed);
+    EXPECT_TRUE(observed.messages.empty());
+    table.reset();
+  }
+}
+
+TEST_F(StartupTest, RefusedProxyIsReportedAtOnceAndHandedBack) {
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const quint16 port = closed.serverPort();
+  closed.close();
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(Start(QStringLiteral("alice$k$127.0.0.1$7000$room$5$127.0.0.1$%1$ann$pw$")
+                        .arg(port)
+                        .toStdU16String()
+                        .c_str()));
+  EXPECT_LT(clock.elapsed(), 5000) << "a refusal is no time-out";
+  MainForm& form = table->Form();
+  EXPECT_EQ(form.Winsock1().SocketState(), Winsock::kClosed);
+  ASSERT_EQ(form.Controls().Sysmsg[0]->count(), 1);
+  EXPECT_EQ(form.Controls().Sysmsg[0]->item(0)->text(),
+            QStringLiteral("无法连接服务器，请重新入座！"));
+  EXPECT_TRUE(form.isMinimized());
+  EXPECT_EQ(LobbyRestores(), 2) << "the start-up's restore and the hand-back's";
+  EXPECT_TRUE(observed.ends.empty());
 }
 
 TEST_F(StartupTest, EmptyLineSaysSoAndEndsWithoutRestoringTheLobbyAgain) {
