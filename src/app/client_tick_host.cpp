@@ -71,18 +71,25 @@ int ClientTickHost::SocketState() { return form_.Winsock1().SocketState(); }
 
 void ClientTickHost::SendToSocket(const Packet& packet) { form_.Winsock1().SendData(packet.Bytes); }
 
-bool ClientTickHost::WaitForConnection(int limit_ms) {
+ConnectionWait ClientTickHost::WaitForConnection(int limit_ms) {
   Winsock& socket = form_.Winsock1();
   const QDeadlineTimer deadline(limit_ms);
-  // Sleeps in the event loop until the socket reports, the limit passes or a check
-  // every 100 ms sees it connected by another path.
-  while (socket.SocketState() != Winsock::kConnected && !deadline.hasExpired()) {
+  // Sleeps in the event loop while the connection is under way, until the limit
+  // passes; a check every 100 ms sees it end by another path. A socket that stops
+  // trying before the limit was refused (its close event has already closed it).
+  const auto trying = [&socket] {
+    const int state = socket.SocketState();
+    return state == Winsock::kResolvingHost || state == Winsock::kConnecting;
+  };
+  while (trying() && !deadline.hasExpired()) {
     QEventLoop loop;
     QObject::connect(&socket, &Winsock::ConnectEvent, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &Winsock::CloseEvent, &loop, &QEventLoop::quit);
     QTimer::singleShot(std::min<qint64>(100, deadline.remainingTime()), &loop, &QEventLoop::quit);
     loop.exec();
   }
-  return socket.SocketState() == Winsock::kConnected;
+  if (socket.SocketState() == Winsock::kConnected) return ConnectionWait::kConnected;
+  return trying() ? ConnectionWait::kTimedOut : ConnectionWait::kRefused;
 }
 
 void ClientTickHost::StopTick() { form_.TimerBong().stop(); }

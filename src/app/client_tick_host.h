@@ -21,7 +21,7 @@ class ClientTickHost : public TickHost {
 
   int SocketState() override;
   void SendToSocket(const Packet& packet) override;
-  bool WaitForConnection(int limit_ms) override;
+  ConnectionWait WaitForConnection(int limit_ms) override;
   void StopTick() override;
   void StartTick() override;
   void StartKeepAlive() override;

@@ -29,6 +29,7 @@ constexpr int kTableSlots = 10;
 
 const std::u16string kIdleMessage = u"已经与服务器断开连接，请重新入座！";
 const std::u16string kConnectTimeoutMessage = u"连接服务器超时，请重新入座！";
+const std::u16string kConnectRefusedMessage = u"无法连接服务器，请重新入座！";
 
 // Runs one task step; a fault inside it is reported and does not stop the tick.
 template <typename Step>
@@ -97,7 +98,8 @@ void ReceiveStep(TableState& state, ConnectionState& connection, TickHost& host)
 void LoginStep(TableState& state, ConnectionState& connection, TickHost& host) {
   TickTask& task = connection.Tasks.LoginTask;
   host.PostToLobby(LobbyMsg22);
-  if (host.WaitForConnection(kConnectionWaitMs)) {
+  const ConnectionWait wait = host.WaitForConnection(kConnectionWaitMs);
+  if (wait == ConnectionWait::kConnected) {
     state.Connecting = true;
     host.PostToLobby(LobbyMsg771);
     host.SendToSocket(connection.LoginPacket);
@@ -105,7 +107,8 @@ void LoginStep(TableState& state, ConnectionState& connection, TickHost& host) {
   } else {
     // After the hand-back, which empties the lists, so that the line stays.
     host.HandBackToLobby();
-    host.ShowSystemMessage(kConnectTimeoutMessage);
+    host.ShowSystemMessage(wait == ConnectionWait::kRefused ? kConnectRefusedMessage
+                                                            : kConnectTimeoutMessage);
   }
   task.Flag = false;
   task.Counter = 0;

@@ -9,6 +9,9 @@
 
 namespace heming {
 
+// How a wait for the server's connection ended.
+enum class ConnectionWait { kConnected, kRefused, kTimedOut };
+
 // Everything the tick reaches outside the table state: the socket, the lobby, the
 // windows and the game actions. The application implements it; tests record it.
 class TickHost {
@@ -18,8 +21,9 @@ class TickHost {
   // Socket.
   virtual int SocketState() = 0;  // 7 = connected
   virtual void SendToSocket(const Packet& packet) = 0;
-  // Waits, processing events, until the socket is connected; false after the limit.
-  virtual bool WaitForConnection(int limit_ms) = 0;
+  // Waits, processing events, until the socket is connected, the connection is refused
+  // or the limit passes.
+  virtual ConnectionWait WaitForConnection(int limit_ms) = 0;
 
   // Timers.
   virtual void StopTick() = 0;

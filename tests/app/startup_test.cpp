@@ -44,6 +44,26 @@ class StartupTest : public testing::RuntimeDirTest {
   std::unique_ptr<TableApplication> table;
 };
 
+TEST_F(StartupTest, ARefusedConnectionIsReportedAtOnceAndHandsBack) {
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const std::u16string port = QString::number(closed.serverPort()).toStdU16String();
+  closed.close();  // nothing listens there now: the connection is refused
+  const std::u16string line = u"alice$k$127.0.0.1$" + port + u"$room$0$$0$$$";
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(Start(line.c_str()));
+  QListWidget* lines = table->Form().Controls().Sysmsg[0];
+  ASSERT_TRUE(testing::PumpUntil(
+      [&] {
+        return lines->count() > 0 &&
+               lines->item(0)->text() == QStringLiteral("无法连接服务器，请重新入座！");
+      },
+      10000));
+  EXPECT_LT(clock.elapsed(), 10000) << "not the 30 s time-out";
+  EXPECT_GE(LobbyRestores(), 2) << "handed back to the lobby";
+}
+
 TEST_F(StartupTest, DirectConnectionStartsTheTickAndTheLogin) {
   ASSERT_TRUE(Start(u"alice$k3y$127.0.0.1$7000$一号房$0$$0$$$"));
   TableState& state = table->State();

@@ -18,7 +18,8 @@ class RecordingHost : public TickHost {
   std::vector<Packet> dispatched;
   int socket_state = 7;
   bool lobby = true;
-  bool connects = true;
+  ConnectionWait connects = ConnectionWait::kConnected;
+  std::vector<std::u16string> system_lines;
   int tick_running = 0;
 
   int SocketState() override { return socket_state; }
@@ -26,7 +27,7 @@ class RecordingHost : public TickHost {
     sent.push_back(p);
     calls.push_back("send " + std::to_string(p.Command()));
   }
-  bool WaitForConnection(int) override {
+  ConnectionWait WaitForConnection(int) override {
     calls.push_back("wait");
     return connects;
   }
@@ -38,7 +39,10 @@ class RecordingHost : public TickHost {
   void PostToLobby(int n) override { calls.push_back("post " + std::to_string(n)); }
   void MinimizeTable() override { calls.push_back("minimize"); }
   void EndProgram() override { calls.push_back("end"); }
-  void ShowSystemMessage(const std::u16string&) override { calls.push_back("sysmsg"); }
+  void ShowSystemMessage(const std::u16string& line) override {
+    calls.push_back("sysmsg");
+    system_lines.push_back(line);
+  }
   void HandBackToLobby() override { calls.push_back("hand back"); }
   void LoadReconnectForm() override { calls.push_back("reconnect form"); }
   void DispatchPacket(const Packet& p) override { dispatched.push_back(p); }
@@ -182,13 +186,21 @@ TEST_F(TickTest, LoginTaskPostsWaitsAndSendsTheLoginPacketDirectly) {
   EXPECT_EQ(connection.SendRing.QueuedBytes(), 0u) << "the login bypasses the send ring";
 }
 
-TEST_F(TickTest, LoginTaskGivesUpWhenTheServerNeverAnswers) {
-  host.connects = false;
-  connection.Tasks.LoginTask.Arm();
-  for (int i = 0; i < 4; ++i) Tick(state, connection, host);
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"post 22", "wait", "hand back", "sysmsg"}));
-  EXPECT_FALSE(state.Connecting);
-  EXPECT_FALSE(connection.Tasks.LoginTask.Flag);
+TEST_F(TickTest, LoginTaskHandsBackWhenTheServerNeverAnswersOrRefuses) {
+  const std::pair<ConnectionWait, std::u16string> cases[] = {
+      {ConnectionWait::kTimedOut, u"连接服务器超时，请重新入座！"},
+      {ConnectionWait::kRefused, u"无法连接服务器，请重新入座！"},
+  };
+  for (const auto& [wait, line] : cases) {
+    host.calls.clear();
+    host.connects = wait;
+    connection.Tasks.LoginTask.Arm();
+    for (int i = 0; i < 4; ++i) Tick(state, connection, host);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"post 22", "wait", "hand back", "sysmsg"}));
+    EXPECT_EQ(host.system_lines.back(), line);
+    EXPECT_FALSE(state.Connecting);
+    EXPECT_FALSE(connection.Tasks.LoginTask.Flag);
+  }
 }
 
 TEST_F(TickTest, LinkWatchByGameState) {
