@@ -105,8 +105,8 @@ TEST_F(WholeGamesTest, ThreeGamesWithTheMouseEachSettledAsTheServerSaid) {
   ASSERT_TRUE(PumpUntil([&] { return state.SeatedCount == 4; }, 15000));
   TableControls& c = table->Form().Controls();
   ScoreWindow& score = table->Form().Score();
-  // The records of an earlier run are no part of this visit.
-  QFile::remove(table->Form().Records().File());
+  // Records of this test's own, apart from the other tests that play games meanwhile.
+  table->Form().Records() = GameRecords(GameRecordPath(runtime_.path()));
   IniFile records;
   records.INIFileName = table->Form().Records().File().toStdString();
   std::vector<QStringList> boards;  // the score board of each game
