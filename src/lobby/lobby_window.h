@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/lobby_messages.h"
 #include "platform/app_hooks.h"
+#include "platform/lobby_messages.h"
 #include "platform/window_link.h"
 
 namespace heming {

@@ -103,14 +103,9 @@ bool HeroWindow::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
-  auto* spot = qobject_cast<QLabel*>(watched);
-  if (spot != nullptr && (spot == Image1[0] || spot == Image1[1]) &&
-      event->type() == QEvent::MouseButtonRelease) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::LeftButton && spot->rect().contains(mouse->position().toPoint())) {
-      hide();
-      return true;
-    }
+  if ((watched == Image1[0] || watched == Image1[1]) && IsLeftClick(watched, event)) {
+    hide();
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
 
@@ -53,6 +54,13 @@ QLabel* MakeWindowPicture(QWidget* parent, const QString& name, bool stretch) {
   picture->setScaledContents(stretch);
   picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return picture;
+}
+
+bool IsLeftClick(const QObject* watched, const QEvent* event) {
+  if (event->type() != QEvent::MouseButtonRelease || !watched->isWidgetType()) return false;
+  const auto* mouse = static_cast<const QMouseEvent*>(event);
+  return mouse->button() == Qt::LeftButton &&
+         static_cast<const QWidget*>(watched)->rect().contains(mouse->position().toPoint());
 }
 
 void CentreWindowOver(QWidget& window, const QWidget& table) {

@@ -2,8 +2,10 @@
 
 #include <QColor>
 
+class QEvent;
 class QLabel;
 class QListWidget;
+class QObject;
 class QWidget;
 
 // What the score board and the hero list share: their controls are placed in twips
@@ -25,6 +27,9 @@ QListWidget* MakeWindowList(QWidget* parent, const QString& name, double points,
 
 // A picture spot with no picture of its own (avatars, the close spots).
 QLabel* MakeWindowPicture(QWidget* parent, const QString& name, bool stretch);
+
+// A click on `watched`: the left button released inside the control it was pressed on.
+bool IsLeftClick(const QObject* watched, const QEvent* event);
 
 // Left = table left + (table width − own width) / 2, top likewise.
 void CentreWindowOver(QWidget& window, const QWidget& table);

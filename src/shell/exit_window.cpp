@@ -1,8 +1,8 @@
 #include "shell/exit_window.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 
+#include "results/window_look.h"
 #include "table/picture_resources.h"
 
 namespace heming {
@@ -69,25 +69,16 @@ void ExitWindow::Ask(bool warn, const QWidget& table) {
   activateWindow();
 }
 
-void ExitWindow::CentreOver(const QWidget& table) {
-  const QRect t = table.frameGeometry();
-  const QRect own = frameGeometry();
-  move(t.left() + (t.width() - own.width()) / 2, t.top() + (t.height() - own.height()) / 2);
-}
+void ExitWindow::CentreOver(const QWidget& table) { CentreWindowOver(*this, table); }
 
 bool ExitWindow::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == pbCloseMe || watched == pbCancel) &&
-      event->type() == QEvent::MouseButtonRelease) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    const auto* button = static_cast<QLabel*>(watched);
-    if (mouse->button() == Qt::LeftButton && button->rect().contains(mouse->position().toPoint())) {
-      if (watched == pbCancel) {
-        hide();
-      } else if (OnConfirm) {
-        OnConfirm();
-      }
-      return true;
+  if ((watched == pbCloseMe || watched == pbCancel) && IsLeftClick(watched, event)) {
+    if (watched == pbCancel) {
+      hide();
+    } else if (OnConfirm) {
+      OnConfirm();
     }
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }

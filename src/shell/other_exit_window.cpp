@@ -1,8 +1,8 @@
 #include "shell/other_exit_window.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 
+#include "results/window_look.h"
 #include "table/picture_resources.h"
 
 namespace heming {
@@ -65,24 +65,16 @@ void OtherExitWindow::ShowNotice(const QString& text, const QWidget& table) {
   raise();
 }
 
-void OtherExitWindow::CentreOver(const QWidget& table) {
-  const QRect t = table.frameGeometry();
-  const QRect own = frameGeometry();
-  move(t.left() + (t.width() - own.width()) / 2, t.top() + (t.height() - own.height()) / 2);
-}
+void OtherExitWindow::CentreOver(const QWidget& table) { CentreWindowOver(*this, table); }
 
 bool OtherExitWindow::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == imgOK || watched == imgCancel) && event->type() == QEvent::MouseButtonRelease) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    const auto* button = static_cast<QLabel*>(watched);
-    if (mouse->button() == Qt::LeftButton && button->rect().contains(mouse->position().toPoint())) {
-      if (watched == imgCancel) {
-        hide();
-      } else if (OnOk) {
-        OnOk();
-      }
-      return true;
+  if ((watched == imgOK || watched == imgCancel) && IsLeftClick(watched, event)) {
+    if (watched == imgCancel) {
+      hide();
+    } else if (OnOk) {
+      OnOk();
     }
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 #include "net/transport.h"
 #include "results/hero_window.h"
 #include "results/score_window.h"
+#include "results/window_look.h"
 #include "shell/game_view.h"
 #include "shell/main_form.h"
 #include "shell/play_notice_window.h"
@@ -29,13 +30,6 @@ bool IsSlot(int slot) { return slot >= 0 && slot < kCardSlots; }
 // Entries of ActionButtonPictures: normal and hover of button b.
 int NormalPicture(int b) { return b < kTurnButtons ? 3 * b : 2 * (b - 4) + 12; }
 int HoverPicture(int b) { return NormalPicture(b) + 1; }
-
-bool IsLeftRelease(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::MouseButtonRelease) return false;
-  const auto* mouse = static_cast<QMouseEvent*>(event);
-  return mouse->button() == Qt::LeftButton &&
-         static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint());
-}
 
 void SendToServer(MainForm& form, Packet packet) { SendPacket(form.Connection(), packet); }
 
@@ -291,7 +285,7 @@ bool PlayActions::eventFilter(QObject* watched, QEvent* event) {
   }
 
   auto handle_button = [&](int index, auto click, auto hover) {
-    if (IsLeftRelease(watched, event)) {
+    if (IsLeftClick(watched, event)) {
       (this->*click)(index);
       return true;
     }
