@@ -20,41 +20,12 @@ class DrivenGameTest : public ServerTableTest {
                  QStringLiteral("7")});
   }
 
-  static void Click(QWidget* widget) {
-    QTest::mouseClick(widget, Qt::LeftButton, {},
-                      QPoint(widget->width() / 2, widget->height() / 2));
-  }
-
-  static bool Shown(const QWidget* widget) { return widget->isVisible() && widget->isEnabled(); }
-
   // Starts the client and waits for the four players.
   bool Seat() {
     observed.hooks.WaitMilliseconds = [](int ms) { QTest::qWait(std::min(ms, 2)); };
     table = std::make_unique<TableApplication>(observed.hooks);
     return table->Start({LaunchLine(), 1024, 768}) &&
            PumpUntil([&] { return table->State().SeatedCount == 4; }, 15000);
-  }
-
-  void Act() {
-    TableControls& c = table->Form().Controls();
-    TableState& state = table->State();
-    if (Shown(c.btnJiaofen[0])) {
-      Click(c.btnJiaofen[0]);
-      return;
-    }
-    if (!state.TurnActive || !Shown(c.Operation[0])) return;
-    Click(c.Operation[1]);
-    if (!state.TurnActive) return;
-    Click(c.Operation[0]);
-    if (!state.TurnActive) return;
-    if (state.MustLeadHeart7) {
-      Click(c.Operation[6]);
-      for (const HandEntry& entry : OwnHand(state)) {
-        if (IsHeart7(entry.Code)) Click(c.cardImage0[entry.Slot]);
-      }
-      Click(c.Operation[0]);
-    }
-    if (state.TurnActive && Shown(c.Operation[2])) Click(c.Operation[2]);
   }
 
   // Presses 开始 and plays until the game is settled.

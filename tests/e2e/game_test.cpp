@@ -25,8 +25,6 @@ using testing::PumpUntil;
 
 constexpr int kGames = 3;
 
-bool Shown(const QWidget* widget) { return widget->isVisible() && widget->isEnabled(); }
-
 // Every line of the score board's eight lists, an empty line as the one blank it
 // comes back as from the records.
 QStringList Board(const ScoreWindow& score) {
@@ -65,34 +63,6 @@ class WholeGamesTest : public testing::ServerTableTest {
     StartServer({QStringLiteral("--bot-delay"), QStringLiteral("20"),
                  QStringLiteral("--start-seconds"), QStringLiteral("60"), QStringLiteral("--seed"),
                  QStringLiteral("7")});
-  }
-
-  void Click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(widget, button, {}, QPoint(widget->width() / 2, widget->height() / 2));
-  }
-
-  // One look at the table: acts where a player would. The hint chooses the cards; the
-  // opening lead raises the hearts 7 by hand when the hint did not.
-  void Act() {
-    TableControls& c = table->Form().Controls();
-    TableState& state = table->State();
-    if (Shown(c.btnJiaofen[0])) {
-      Click(c.btnJiaofen[0]);  // 过: no declaration
-      return;
-    }
-    if (!state.TurnActive || !Shown(c.Operation[0])) return;
-    Click(c.Operation[1]);          // 提示
-    if (!state.TurnActive) return;  // the hint found nothing and passed
-    Click(c.Operation[0]);          // 出牌
-    if (!state.TurnActive) return;
-    if (state.MustLeadHeart7) {
-      Click(c.Operation[6]);  // 恢复: lower them again
-      for (const HandEntry& entry : OwnHand(state)) {
-        if (IsHeart7(entry.Code)) Click(c.cardImage0[entry.Slot]);
-      }
-      Click(c.Operation[0]);
-    }
-    if (state.TurnActive && Shown(c.Operation[2])) Click(c.Operation[2]);  // 过
   }
 };
 

@@ -64,8 +64,6 @@ class Relay : public QObject {
   std::vector<std::pair<QTcpSocket*, QTcpSocket*>> links_;
 };
 
-bool Shown(const QWidget* widget) { return widget->isVisible() && widget->isEnabled(); }
-
 class ReconnectTest : public testing::ServerTableTest {
  protected:
   void SetUp() override {
@@ -89,34 +87,6 @@ class ReconnectTest : public testing::ServerTableTest {
     table.reset();
     relay.reset();
     ServerTableTest::TearDown();
-  }
-
-  void Click(QWidget* widget) {
-    QTest::mouseClick(widget, Qt::LeftButton, {},
-                      QPoint(widget->width() / 2, widget->height() / 2));
-  }
-
-  // Plays where a player would: passes the declarations, follows the hint.
-  void Act() {
-    TableControls& c = table->Form().Controls();
-    TableState& state = table->State();
-    if (Shown(c.btnJiaofen[0])) {
-      Click(c.btnJiaofen[0]);
-      return;
-    }
-    if (!state.TurnActive || !Shown(c.Operation[0])) return;
-    Click(c.Operation[1]);
-    if (!state.TurnActive) return;
-    Click(c.Operation[0]);
-    if (!state.TurnActive) return;
-    if (state.MustLeadHeart7) {
-      Click(c.Operation[6]);
-      for (const HandEntry& entry : OwnHand(state)) {
-        if (IsHeart7(entry.Code)) Click(c.cardImage0[entry.Slot]);
-      }
-      Click(c.Operation[0]);
-    }
-    if (state.TurnActive && Shown(c.Operation[2])) Click(c.Operation[2]);
   }
 
   // Starts a game and plays until some cards have gone.

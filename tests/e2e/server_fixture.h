@@ -4,10 +4,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
 #include <memory>
 
 #include "app/table_application.h"
 #include "lobby/lobby_window.h"
+#include "model/hand_play.h"
+#include "shell/main_form.h"
 #include "tests/support/window_fixture.h"
 #include "wire/gbk.h"
 
@@ -51,6 +54,37 @@ class ServerTableTest : public RuntimeDirTest {
     if (!table->Connection().TrafficLog.Open(log_path.toStdString())) return false;
     table->Connection().TrafficLog.On = true;
     return true;
+  }
+
+  static bool Shown(const QWidget* widget) { return widget->isVisible() && widget->isEnabled(); }
+
+  static void Click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(widget, button, {}, QPoint(widget->width() / 2, widget->height() / 2));
+  }
+
+  // One look at the table: acts where a player would. It passes the declarations, lets
+  // the hint choose the cards, and raises the hearts 7 by hand for the opening lead
+  // when the hint did not.
+  void Act() {
+    TableControls& c = table->Form().Controls();
+    TableState& state = table->State();
+    if (Shown(c.btnJiaofen[0])) {
+      Click(c.btnJiaofen[0]);  // 过: no declaration
+      return;
+    }
+    if (!state.TurnActive || !Shown(c.Operation[0])) return;
+    Click(c.Operation[1]);          // 提示
+    if (!state.TurnActive) return;  // the hint found nothing and passed
+    Click(c.Operation[0]);          // 出牌
+    if (!state.TurnActive) return;
+    if (state.MustLeadHeart7) {
+      Click(c.Operation[6]);  // 恢复: lower them again
+      for (const HandEntry& entry : OwnHand(state)) {
+        if (IsHeart7(entry.Code)) Click(c.cardImage0[entry.Slot]);
+      }
+      Click(c.Operation[0]);
+    }
+    if (state.TurnActive && Shown(c.Operation[2])) Click(c.Operation[2]);  // 过
   }
 
   QString Log() {
