@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
@@ -217,7 +218,14 @@ double Percentile(std::vector<double> v, double q) {
   return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
 }
 
-void BM_ThousandClientsActionToNotice(benchmark::State& state, int think_ms) {
+// Profiles in memory, or in a SQLite file in a temporary folder.
+enum class Store { kMemory, kSqlite };
+
+void UseStore(Store store, const QTemporaryDir& dir, ServerOptions& options) {
+  if (store == Store::kSqlite) options.Db = dir.filePath("server.db").toStdString();
+}
+
+void BM_ThousandClientsActionToNotice(benchmark::State& state, int think_ms, Store store) {
   constexpr int kTables = 250;
   constexpr int kGames = 2;
   ServerOptions options;
@@ -225,6 +233,8 @@ void BM_ThousandClientsActionToNotice(benchmark::State& state, int think_ms) {
   options.Tables = kTables;
   options.Seed = 7;
   options.StartSeconds = 0;
+  QTemporaryDir dir;
+  UseStore(store, dir, options);
   ServerThread server(options);
   std::vector<double> samples;
   int done = 0;
@@ -281,22 +291,32 @@ void BM_ThousandClientsActionToNotice(benchmark::State& state, int think_ms) {
 }
 // The players' thinking time: 0 (every seat answers at once, which saturates the
 // machine) and 50 ms (a busy but human-paced room).
-BENCHMARK_CAPTURE(BM_ThousandClientsActionToNotice, think_0ms, 0)
+BENCHMARK_CAPTURE(BM_ThousandClientsActionToNotice, think_0ms, 0, Store::kMemory)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_ThousandClientsActionToNotice, think_50ms, 50)
+BENCHMARK_CAPTURE(BM_ThousandClientsActionToNotice, think_50ms, 50, Store::kMemory)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ThousandClientsActionToNotice, think_0ms_sqlite, 0, Store::kSqlite)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ThousandClientsActionToNotice, think_50ms_sqlite, 50, Store::kSqlite)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_ComputerOnlyGamesPerSecond(benchmark::State& state) {
+void BM_ComputerOnlyGamesPerSecond(benchmark::State& state, Store store) {
   ServerOptions options;
   options.Port = 0;
   options.Tables = 200;
   options.Bots = 4;
   options.BotDelayMs = 0;
   options.Seed = 9;
+  QTemporaryDir dir;
+  UseStore(store, dir, options);
   double rate = 0;
   for (auto _ : state) {
     ServerThread server(options);
@@ -306,7 +326,11 @@ void BM_ComputerOnlyGamesPerSecond(benchmark::State& state) {
   }
   state.counters["games_per_s"] = rate;
 }
-BENCHMARK(BM_ComputerOnlyGamesPerSecond)
+BENCHMARK_CAPTURE(BM_ComputerOnlyGamesPerSecond, memory, Store::kMemory)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ComputerOnlyGamesPerSecond, sqlite, Store::kSqlite)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QRandomGenerator>
 
+#include "hall/login_ticket.h"
+
 namespace heming::hall {
 
 namespace {
@@ -16,7 +18,7 @@ struct NumberField {
 
 constexpr NumberField kNumberFields[] = {
     {"server-port", &HallSettings::ServerPort, 1, 65535},
-    {"proxy-kind", &HallSettings::ProxyKind, -32768, 32767},
+    {"raw-proxy-kind", &HallSettings::ProxyKind, -32768, 32767},
     {"proxy-port", &HallSettings::ProxyPort, 0, 65535},
 };
 
@@ -41,9 +43,9 @@ ParseOutcome ParseHallOptions(const QStringList& arguments, HallSettings& settin
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "青柏游苑: the stand-in lobby. It seats the player by starting heming from its own\n"
-      "folder and logs every window message it receives, one line each, to its window\n"
-      "and to standard output. Commands on standard input when it is a pipe or a file:\n"
-      "seat, post <number>, quit."));
+      "folder and logs every window message it receives, one line each, to the log in\n"
+      "its 调试 section and to standard output. Commands on standard input when it is a\n"
+      "pipe or a file: seat, post <number>, quit."));
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                 QStringLiteral("Show this help and exit."));
   parser.addOption(help);
@@ -58,8 +60,14 @@ ParseOutcome ParseHallOptions(const QStringList& arguments, HallSettings& settin
   value_option("server-port", QStringLiteral("Game server port, 1..65535"),
                QString::number(settings.ServerPort));
   value_option("location", QStringLiteral("Room name shown at the table"), settings.Location);
-  value_option("proxy-kind", QStringLiteral("0 direct, 5 through a SOCKS5 proxy"),
+  value_option("proxy-kind",
+               QStringLiteral("How the table connects: 0 direct, 5 through a SOCKS5 proxy"),
                QString::number(settings.ProxyKind));
+  value_option("raw-proxy-kind",
+               QStringLiteral("For engineers: any proxy kind from -32768 to 32767 for the launch "
+                              "line, instead of --proxy-kind; the table starts no connection for "
+                              "kinds other than 0 and 5"),
+               QStringLiteral("none"));
   value_option("proxy-host", QStringLiteral("Proxy host"), QStringLiteral("none"));
   value_option("proxy-port", QStringLiteral("Proxy port, 0..65535"),
                QString::number(settings.ProxyPort));
@@ -67,6 +75,12 @@ ParseOutcome ParseHallOptions(const QStringList& arguments, HallSettings& settin
   value_option("proxy-password",
                QStringLiteral("Proxy password; other local users can read command lines"),
                QStringLiteral("none"));
+  const QCommandLineOption ticket_secret_file(
+      QStringLiteral("ticket-secret-file"),
+      QStringLiteral("The secret shared with heming-server (mode 600); without a login key, "
+                     "every seating then carries a signed login ticket."),
+      QStringLiteral("path"));
+  parser.addOption(ticket_secret_file);
   const QCommandLineOption spectator(QStringLiteral("spectator"),
                                      QStringLiteral("Seat as a spectator."));
   const QCommandLineOption seat(QStringLiteral("seat"),
@@ -91,6 +105,19 @@ ParseOutcome ParseHallOptions(const QStringList& arguments, HallSettings& settin
     const QString name = QString::fromLatin1(text.Option);
     if (parser.isSet(name)) settings.*text.Field = parser.value(name);
   }
+  if (parser.isSet(QStringLiteral("proxy-kind"))) {
+    if (parser.isSet(QStringLiteral("raw-proxy-kind"))) {
+      return {ParseStatus::kError,
+              QStringLiteral("give --proxy-kind or --raw-proxy-kind, not both")};
+    }
+    const QString kind = parser.value(QStringLiteral("proxy-kind"));
+    if (kind != QLatin1String("0") && kind != QLatin1String("5")) {
+      return {ParseStatus::kError,
+              QStringLiteral("--proxy-kind must be 0 (direct) or 5 (SOCKS5 proxy), not \"%1\"")
+                  .arg(kind)};
+    }
+    settings.ProxyKind = kind.toInt();
+  }
   for (const NumberField& number : kNumberFields) {
     const QString name = QString::fromLatin1(number.Option);
     if (!parser.isSet(name)) continue;
@@ -104,6 +131,12 @@ ParseOutcome ParseHallOptions(const QStringList& arguments, HallSettings& settin
                                        .arg(parser.value(name))};
     }
     settings.*number.Field = value;
+  }
+  if (parser.isSet(ticket_secret_file)) {
+    if (const std::optional<QString> fault =
+            LoadTicketSecret(parser.value(ticket_secret_file), settings.TicketSecret)) {
+      return {ParseStatus::kError, *fault};
+    }
   }
   settings.Spectator = parser.isSet(spectator);
   settings.SeatAtOnce = parser.isSet(seat);

@@ -20,6 +20,8 @@ struct HallSettings {
   QString ProxyUser;
   QString ProxyPassword;
   bool Spectator = false;
+  // Read from --ticket-secret-file: seatings then carry a signed login ticket.
+  QByteArray TicketSecret;
 
   bool SeatAtOnce = false;
   bool Hidden = false;

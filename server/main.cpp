@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -11,6 +12,7 @@
 
 #include "server/options.h"
 #include "server/server.h"
+#include "server/store.h"
 
 namespace {
 
@@ -32,10 +34,22 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!parsed.Options) {
-    std::cerr << "heming-server: " << parsed.Error << "\n" << heming::server::UsageText();
+    std::cerr << "heming-server: " << parsed.Error << "\nTry 'heming-server --help'.\n";
     return 2;
   }
-  const heming::server::ServerOptions options = *parsed.Options;
+  heming::server::ServerOptions options = *parsed.Options;
+  if (!options.Db) {
+    // The program keeps its players from one run to the next.
+    std::string error;
+    const std::string path = heming::server::DefaultDatabasePath(error);
+    const std::string folder = path.substr(0, path.rfind('/'));
+    if (path.empty() || !QDir().mkpath(QString::fromStdString(folder))) {
+      std::cerr << "heming-server: "
+                << (error.empty() ? "cannot make the data folder " + folder : error) << "\n";
+      return 1;
+    }
+    options.Db = path;
+  }
 
   QCoreApplication app(argc, argv);
   heming::server::GameServer server(options);
@@ -44,6 +58,11 @@ int main(int argc, char** argv) {
     std::cerr << "heming-server: " << error << "\n";
     return 1;
   }
+  std::cout << "heming-server: profiles in "
+            << (*options.Db == heming::server::kInMemory
+                    ? std::string("memory only")
+                    : heming::server::RedactedAddress(*options.Db))
+            << std::endl;
   std::cout << "heming-server: listening on " << options.Host << ":" << server.port() << ", "
             << options.Tables << " table(s), " << options.Bots << " computer player(s) each"
             << std::endl;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "server/login_tickets.h"
+
 namespace heming::server {
 
 namespace {
@@ -17,6 +19,27 @@ bool ParseNumber(const std::string& text, std::int64_t low, std::int64_t high, s
   out = v;
   return true;
 }
+
+// Every option but --help takes a value.
+constexpr std::string_view kValueOptions[] = {
+    "--listen",
+    "--bots",
+    "--tables",
+    "--seed",
+    "--stake",
+    "--turn-seconds",
+    "--declare-seconds",
+    "--start-seconds",
+    "--grace-ms",
+    "--bot-delay",
+    "--keys",
+    "--ticket-secret-file",
+    "--advert",
+    "--timeout-limit",
+    "--max-clients",
+    "--report-seconds",
+    "--db",
+};
 
 }  // namespace
 
@@ -32,11 +55,16 @@ std::string UsageText() {
          "  --start-seconds N      wait before a deal when not all are ready, 0..255 (default 15)\n"
          "  --grace-ms MS          added to a human seat's time, 0..60000 (default 3000)\n"
          "  --bot-delay MS         computer players' thinking time, 0..60000 (default 800)\n"
-         "  --keys FILE            lines \"account key\"; needed to listen beyond loopback\n"
+         "  --keys FILE            lines \"account key\" of fixed accounts\n"
+         "  --ticket-secret-file PATH\n"
+         "                         the secret the lobby signs login tickets with (mode 600);\n"
+         "                         beyond loopback --keys or this is needed\n"
          "  --advert URL           advert address sent with the login reply (http/https)\n"
          "  --timeout-limit N      timeouts before the client hides itself, 0..255 (default 0)\n"
          "  --max-clients N        open connections at most, 1..100000 (default 4096)\n"
          "  --report-seconds N     games-per-second report interval, 1..3600 (default 5)\n"
+         "  --db PATH|URL          profiles: a SQLite file, postgresql://..., or :memory:\n"
+         "                         (default $XDG_DATA_HOME/heming/server.db)\n"
          "  --help                 this text\n";
 }
 
@@ -55,6 +83,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (name.rfind("--", 0) != 0) {
       result.Error = "unexpected argument '" + name + "'";
+      return result;
+    }
+    if (std::find(std::begin(kValueOptions), std::end(kValueOptions), name) ==
+        std::end(kValueOptions)) {
+      result.Error = "unknown option " + name;
       return result;
     }
     if (i + 1 >= args.size()) {
@@ -110,6 +143,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.BotDelayMs = static_cast<int>(n);
     } else if (name == "--keys") {
       o.KeysFile = value;
+    } else if (name == "--ticket-secret-file") {
+      o.TicketSecretFile = value;
     } else if (name == "--advert") {
       // The login reply carries the address as single-byte text: ASCII only.
       const bool ascii =
@@ -129,14 +164,21 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (name == "--report-seconds") {
       if (!number(1, 3600)) return result;
       o.ReportSeconds = static_cast<int>(n);
-    } else {
-      result.Error = "unknown option " + name;
-      return result;
+    } else if (name == "--db") {
+      if (value.empty()) {
+        result.Error = "option --db: expected a file, a postgresql:// URL or :memory:";
+        return result;
+      }
+      o.Db = value;
     }
   }
-  if (!IsLoopback(o.Host) && !o.KeysFile) {
-    result.Error = "listening on " + o.Host + " needs --keys FILE";
+  if (!IsLoopback(o.Host) && !o.KeysFile && !o.TicketSecretFile) {
+    result.Error = "listening on " + o.Host + " needs --keys FILE or --ticket-secret-file PATH";
     return result;
+  }
+  if (o.TicketSecretFile) {
+    result.Error = LoadTicketSecret(*o.TicketSecretFile, o.TicketSecret);
+    if (!result.Error.empty()) return result;
   }
   if (o.KeysFile) {
     result.Error = LoadKeys(*o.KeysFile, o.Keys);

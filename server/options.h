@@ -4,10 +4,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The server's command line.
 namespace heming::server {
+
+inline constexpr std::string_view kInMemory = ":memory:";
 
 struct ServerOptions {
   std::string Host = "127.0.0.1";
@@ -22,15 +25,21 @@ struct ServerOptions {
   int GraceMs = 3000;
   int BotDelayMs = 800;
   std::optional<std::string> KeysFile;
+  std::optional<std::string> TicketSecretFile;
   std::string Advert;
   int TimeoutLimit = 0;
   int MaxClients = 4096;
   int ReportSeconds = 5;
+  // Where the profiles are kept: a SQLite file or a postgresql:// URL. Nothing or
+  // ":memory:": in memory for the process's lifetime (the program fills in its default).
+  std::optional<std::string> Db;
   // How long a seat lost during a game is kept for a reconnect. Not on the command line;
   // tests shorten it.
   int ReconnectWindowMs = 120'000;
   // Read from KeysFile: account -> key.
   std::map<std::string, std::string> Keys;
+  // Read from TicketSecretFile: the secret the lobby signs login tickets with.
+  std::string TicketSecret;
 };
 
 struct ParseResult {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "server/messages.h"
+#include "server/store.h"
 #include "wire/client_messages.h"
 #include "wire/protocol.h"
 #include "wire/seating_messages.h"
@@ -68,6 +69,7 @@ GameServer::GameServer(ServerOptions options, LogSink log)
     tables_.push_back(std::make_unique<Table>(t + 1, options_, profiles_, *this,
                                               seed + 0x9E3779B97F4A7C15ull * (t + 1)));
   }
+  if (!options_.TicketSecret.empty()) tickets_.emplace(options_.TicketSecret);
   housekeeping_.setInterval(1000);
   connect(&housekeeping_, &QTimer::timeout, this, [this] { Housekeeping(); });
   housekeeping_.start();
@@ -76,6 +78,21 @@ GameServer::GameServer(ServerOptions options, LogSink log)
 GameServer::~GameServer() = default;
 
 bool GameServer::Listen(std::string& error) {
+  if (options_.Db && *options_.Db != kInMemory) {
+    std::unique_ptr<AccountStore> store = OpenStore(*options_.Db, error);
+    if (!store) return false;
+    std::vector<std::string> computer_players;
+    for (int t = 1; t <= options_.Tables; ++t) {
+      for (int s = kSeats - options_.Bots; s < kSeats; ++s) {
+        computer_players.push_back(ComputerAccount(t, s));
+      }
+    }
+    if (!profiles_.Open(
+            std::move(store), computer_players, [this](const std::string& line) { Log(line); },
+            error)) {
+      return false;
+    }
+  }
   return sockets_.Listen(options_.Host, options_.Port, error);
 }
 
@@ -137,6 +154,16 @@ void GameServer::OnData(ClientId id, const std::uint8_t* bytes, std::size_t size
 
 void GameServer::OnPacket(Client& client, const Packet& packet) {
   const std::uint8_t code = packet.Command();
+  if (client.LoggingIn) {
+    if (code == command::kKeepAlive) return;
+    if (++client.Refused > kRefusedLimit) {
+      Drop(client, "too many packets before the login reply");
+      return;
+    }
+    Log(Describe(client) + ": command " + std::to_string(code) +
+        " before the login reply, ignored");
+    return;
+  }
   if (!client.LoggedIn) {
     if (code == command::kLogin) {
       OnLogin(client, packet);
@@ -172,44 +199,86 @@ void GameServer::OnPacket(Client& client, const Packet& packet) {
   table.OnPacket(client.Seat, packet);
 }
 
-bool GameServer::VerifyKey(const std::string& account, const std::string& key) const {
+bool GameServer::VerifyKey(const std::string& account, const std::string& key, std::string& why) {
+  why = "wrong key";
   if (key.empty()) return false;
-  if (options_.Keys.empty() && !options_.KeysFile) return true;
-  const auto it = options_.Keys.find(account);
-  return it != options_.Keys.end() && it->second == key;
+  const auto fixed = options_.Keys.find(account);
+  if (fixed != options_.Keys.end() && fixed->second == key) return true;
+  if (tickets_) {
+    const TicketVerdict verdict = tickets_->Admit(account, key, QDateTime::currentSecsSinceEpoch());
+    why = VerdictText(verdict);
+    return verdict == TicketVerdict::kGood;
+  }
+  // Without fixed keys or tickets, loopback play trusts any key.
+  return options_.Keys.empty() && !options_.KeysFile;
+}
+
+bool GameServer::VerifyReconnectKey(const std::string& account, const std::string& key,
+                                    std::string& why) {
+  // The client repeats its login key when it comes back, so the ticket its seat was
+  // taken with is good again for that seat (the table still checks the token).
+  const auto held = held_tickets_.find(account);
+  if (held != held_tickets_.end() && SameSecretText(held->second.Key, key)) return true;
+  return VerifyKey(account, key, why);
+}
+
+void GameServer::HoldTicket(const std::string& account, const std::string& key, int table) {
+  if (tickets_ && ParseTicket(key)) held_tickets_[account] = HeldTicket{key, table};
+}
+
+Packet GameServer::LoginReplyPacket(std::uint8_t result) const {
+  return wire::LoginReply{.TimeoutLimit = static_cast<std::uint8_t>(options_.TimeoutLimit),
+                          .TurnSeconds = static_cast<std::uint8_t>(options_.TurnSeconds),
+                          .Result = result,
+                          .Advert = WireText(options_.Advert)}
+      .Encode();
 }
 
 void GameServer::OnLogin(Client& client, const Packet& packet) {
   const wire::Login login = wire::Login::Decode(packet);
-  const auto reply = [&](std::uint8_t result) {
-    return wire::LoginReply{.TimeoutLimit = static_cast<std::uint8_t>(options_.TimeoutLimit),
-                            .TurnSeconds = static_cast<std::uint8_t>(options_.TurnSeconds),
-                            .Result = result,
-                            .Advert = WireText(options_.Advert)}
-        .Encode();
-  };
   const std::optional<std::string> valid = AccountOf(login.Account);
-  if (!valid || !VerifyKey(*valid, login.Key)) {
-    Log(Describe(client) + ": login of '" + SentAccount(packet) + "' refused");
-    Send(client.Id, reply(command::kLoginBadKey));
+  std::string why = "unusable account";
+  if (!valid || !VerifyKey(*valid, login.Key, why)) {
+    Log(Describe(client) + ": login of '" + SentAccount(packet) + "' refused: " + why);
+    Send(client.Id, LoginReplyPacket(command::kLoginBadKey));
     CloseClient(client.Id);
     return;
   }
-  const std::string& account = *valid;
+  // The reply waits for the profile as stored, which may come from another server.
+  client.LoggingIn = true;
+  profiles_.Login(*valid, this,
+                  [this, id = client.Id, account = *valid, key = login.Key](bool stored) {
+                    FinishLogin(id, account, key, stored);
+                  });
+}
+
+void GameServer::FinishLogin(ClientId id, const std::string& account, const std::string& key,
+                             bool stored) {
+  Client* found = Find(id);
+  if (!found || found->Closing) return;
+  Client& client = *found;
+  client.LoggingIn = false;
+  if (!stored) {
+    Log(Describe(client) + ": the profile of " + account + " cannot be read, login refused");
+    Send(client.Id, LoginReplyPacket(command::kLoginStartFailed));
+    CloseClient(client.Id);
+    return;
+  }
   for (auto& table : tables_) {
     if (table->SeatOfAccount(account) >= 0) {
       Log(Describe(client) + ": " + account + " is already seated, login refused");
-      Send(client.Id, reply(command::kLoginStartFailed));
+      Send(client.Id, LoginReplyPacket(command::kLoginStartFailed));
       CloseClient(client.Id);
       return;
     }
   }
   client.LoggedIn = true;
-  Send(client.Id, reply(command::kLoginAccepted));
+  Send(client.Id, LoginReplyPacket(command::kLoginAccepted));
   for (std::size_t t = 0; t < tables_.size(); ++t) {
     if (!tables_[t]->HasFreeHumanSeat()) continue;
     client.Table = static_cast<int>(t);
     client.Seat = tables_[t]->Join(client.Id, account);
+    HoldTicket(account, key, client.Table);
     return;
   }
   client.Table = 0;
@@ -221,20 +290,26 @@ void GameServer::OnLogin(Client& client, const Packet& packet) {
 void GameServer::OnReconnectLogin(Client& client, const Packet& packet) {
   const wire::ReconnectLogin login = wire::ReconnectLogin::Decode(packet);
   const std::optional<std::string> account = AccountOf(login.Account);
-  if (account && VerifyKey(*account, login.Key)) {
+  std::string why = "unusable account";
+  if (account && VerifyReconnectKey(*account, login.Key, why)) {
+    why = "no seat to come back to";
     for (std::size_t t = 0; t < tables_.size(); ++t) {
       const int seat = tables_[t]->SeatOfAccount(*account);
       if (seat < 0) continue;
       client.LoggedIn = true;
       client.Table = static_cast<int>(t);
       client.Seat = seat;
-      if (tables_[t]->Reconnect(seat, client.Id, login.Token)) return;
+      if (tables_[t]->Reconnect(seat, client.Id, login.Token)) {
+        HoldTicket(*account, login.Key, client.Table);
+        return;
+      }
+      why = "wrong token or window passed";
       client.LoggedIn = false;
       client.Table = client.Seat = -1;
       break;
     }
   }
-  Log(Describe(client) + ": reconnect of '" + SentAccount(packet) + "' refused");
+  Log(Describe(client) + ": reconnect of '" + SentAccount(packet) + "' refused: " + why);
   Send(client.Id, wire::ReconnectReply{.Accepted = false}.Encode());
   CloseClient(client.Id);
 }
@@ -301,6 +376,12 @@ void GameServer::Housekeeping() {
     if (Client* client = Find(id)) Drop(*client, "silent for 10 minutes");
   }
   for (auto& table : tables_) table->ExpireLostSeats();
+  if (tickets_) {
+    tickets_->Forget(QDateTime::currentSecsSinceEpoch());
+    std::erase_if(held_tickets_, [this](const auto& entry) {
+      return tables_[entry.second.Table]->SeatOfAccount(entry.first) < 0;
+    });
+  }
   sockets_.Sweep();
 }
 

@@ -5,10 +5,12 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "server/login_tickets.h"
 #include "server/options.h"
 #include "server/profiles.h"
 #include "server/socket_set.h"
@@ -26,7 +28,7 @@ class GameServer : public QObject, public TableHost {
   explicit GameServer(ServerOptions options, LogSink log = {});
   ~GameServer() override;
 
-  // Starts listening; on failure returns false with a reason.
+  // Opens the account store and starts listening; on failure returns false with a reason.
   bool Listen(std::string& error);
   std::uint16_t port() const;
 
@@ -42,6 +44,7 @@ class GameServer : public QObject, public TableHost {
     ClientId Id = kNoClient;
     std::vector<std::uint8_t> Partial;
     bool LoggedIn = false;
+    bool LoggingIn = false;  // waiting for the profile
     bool Closing = false;
     int Table = -1;
     int Seat = -1;  // -1 with a table: watching
@@ -61,8 +64,14 @@ class GameServer : public QObject, public TableHost {
   void OnDisconnected(ClientId id);
   void OnPacket(Client& client, const Packet& packet);
   void OnLogin(Client& client, const Packet& packet);
+  void FinishLogin(ClientId id, const std::string& account, const std::string& key, bool stored);
+  Packet LoginReplyPacket(std::uint8_t result) const;
   void OnReconnectLogin(Client& client, const Packet& packet);
-  bool VerifyKey(const std::string& account, const std::string& key) const;
+  // Judges a login key; a refusal says why in `why`. A good ticket is used up.
+  bool VerifyKey(const std::string& account, const std::string& key, std::string& why);
+  // The reconnect login may repeat the ticket its seat was taken with.
+  bool VerifyReconnectKey(const std::string& account, const std::string& key, std::string& why);
+  void HoldTicket(const std::string& account, const std::string& key, int table);
   void Housekeeping();
   void Drop(Client& client, const std::string& why);
   Client* Find(ClientId id);
@@ -71,6 +80,13 @@ class GameServer : public QObject, public TableHost {
   ServerOptions options_;
   LogSink log_;
   ProfileStore profiles_;
+  std::optional<TicketBook> tickets_;
+  // The ticket each seated account logged in with, and its table.
+  struct HeldTicket {
+    std::string Key;
+    int Table = -1;
+  };
+  std::unordered_map<std::string, HeldTicket> held_tickets_;
   SocketSet sockets_;
   std::vector<std::unique_ptr<Table>> tables_;
   std::unordered_map<ClientId, Client> clients_;

@@ -21,6 +21,10 @@ Packet LeftBeforeGamePacket(const std::string& account) {
 
 }  // namespace
 
+std::string ComputerAccount(int number, int seat) {
+  return "cpu-" + std::to_string(number) + "-" + std::to_string(seat + 1);
+}
+
 Table::Table(int number, const ServerOptions& options, ProfileStore& profiles, TableHost& host,
              std::uint64_t seed)
     : number_(number),
@@ -42,7 +46,7 @@ void Table::SeatBots() {
   for (int s = kSeats - options_.Bots; s < kSeats; ++s) {
     Seat& seat = seats_[s];
     seat.Kind = SeatKind::kBot;
-    seat.Account = "cpu-" + std::to_string(number_) + "-" + std::to_string(s + 1);
+    seat.Account = ComputerAccount(number_, s);
     seat.Ready = true;
     Profile& profile = profiles_.Get(seat.Account);
     profile.Nickname = u"电脑" + std::u16string(1, static_cast<char16_t>(u'1' + s));
@@ -85,7 +89,6 @@ int Table::Join(ClientId client, const std::string& account) {
   s.Ready = false;
   s.LostAtMs = -1;
   s.ChatTimesMs.clear();
-  ++profiles_.Get(account).LoginCount;
 
   const std::uint8_t mask = SeatMaskOf(seat);
   SendTo(seat, PlayerInfoPacket(profiles_.Get(account), mask, mask, false));
@@ -145,14 +148,16 @@ void Table::MaybeStart() {
 }
 
 void Table::TryDeal() {
-  if (!Full() || InGame()) return;
+  // The next deal waits until the last game is stored.
+  if (!Full() || InGame() || settling_) return;
   const std::int64_t largest = LargestLoss(options_.Stake);
   std::uint8_t short_seats = 0;
   for (int s = 0; s < kSeats; ++s) {
     Profile& profile = profiles_.Get(seats_[s].Account);
     if (profile.Coins >= static_cast<std::uint64_t>(largest)) continue;
     if (seats_[s].Kind == SeatKind::kBot) {
-      profile.Coins = std::max<std::uint64_t>(kDefaultCoins, 10 * largest);
+      profiles_.TopUp(number_, s, seats_[s].Account, static_cast<std::uint64_t>(largest),
+                      std::max<std::uint64_t>(kDefaultCoins, 10 * largest));
     } else {
       short_seats |= SeatMaskOf(s);
     }
@@ -197,17 +202,31 @@ void Table::OnTurnNotice(const TurnNotice& notice) {
 }
 
 void Table::OnGameOver(std::span<const SeatResult> results) {
+  std::vector<SeatResultEntry> entries;
+  for (int s = 0; s < kSeats; ++s) entries.push_back({seats_[s].Account, results[s].FinalAmount});
+  settling_ = true;
+  // The settlement is announced once it is stored: what a player is shown survives a
+  // crash of the server.
+  profiles_.Settle(number_, std::move(entries), this,
+                   [this, kept = std::vector<SeatResult>(results.begin(), results.end()),
+                    accounts = std::array<std::string, kSeats>{
+                        seats_[0].Account, seats_[1].Account, seats_[2].Account,
+                        seats_[3].Account}] { OnSettled(kept, accounts); });
+}
+
+void Table::OnSettled(std::span<const SeatResult> results,
+                      const std::array<std::string, kSeats>& accounts) {
+  settling_ = false;
   const bool audience = HasAudience();
   std::string summary;
   for (int s = 0; s < kSeats; ++s) {
-    Profile& profile = profiles_.Get(seats_[s].Account);
-    ApplyResult(profile, results[s].FinalAmount);
+    const Profile& profile = profiles_.Get(accounts[s]);
     if (audience) {
       SendToAll(SettlementPacket(SeatMaskOf(s), results[s],
                                  static_cast<std::uint32_t>(options_.Stake),
                                  LevelOf(profile.Points)));
     }
-    summary += " " + seats_[s].Account + "=" + std::to_string(results[s].FinalAmount);
+    summary += " " + accounts[s] + "=" + std::to_string(results[s].FinalAmount);
   }
   if (audience) host_.Log("table " + std::to_string(number_) + ": game over," + summary);
   for (int s = 0; s < kSeats; ++s) {
@@ -446,7 +465,7 @@ void Table::OnConnectionLost(int seat) {
   s.Client = kNoClient;
   if (InGame()) {
     s.LostAtMs = Now();
-    ++profiles_.Get(s.Account).DisconnectCount;
+    profiles_.CountDisconnect(s.Account);
     host_.Log("table " + std::to_string(number_) + ": " + s.Account +
               " lost the connection during the game; the seat waits for a reconnect");
     return;

@@ -23,6 +23,9 @@ namespace heming::server {
 using ClientId = std::uint64_t;
 inline constexpr ClientId kNoClient = 0;
 
+// The account of the computer player at `seat` (0..3) of table `number` (from 1).
+std::string ComputerAccount(int number, int seat);
+
 // What a table needs from the server around it: packets out, connections closed, a log.
 class TableHost {
  public:
@@ -83,6 +86,9 @@ class Table : public QObject, public GameListener {
   void OnDeclaration(int seat, DeclarationChoice kind) override;
   void OnTurnNotice(const TurnNotice& notice) override;
   void OnGameOver(std::span<const SeatResult> results) override;
+  // The game is stored: the settlement goes out and the table moves on.
+  void OnSettled(std::span<const SeatResult> results,
+                 const std::array<std::string, kSeats>& accounts);
 
   void SendTo(int seat, const Packet& packet);
   void SendToAll(const Packet& packet);
@@ -118,6 +124,7 @@ class Table : public QObject, public GameListener {
   QElapsedTimer clock_;
   std::uint64_t stage_serial_ = 0;
   std::uint64_t scheduled_stage_ = ~0ull;
+  bool settling_ = false;
 };
 
 }  // namespace heming::server

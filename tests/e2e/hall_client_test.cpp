@@ -104,8 +104,8 @@ TEST_F(HallClientTest, ClientWithoutALobbyEndsSilently) {
 
 TEST_F(HallClientTest, HallSeatsTheClientAndTheyTalk) {
   // Proxy kind 3 starts no connection, so the conversation is the lobby's alone.
-  StartHall({QStringLiteral("--hidden"), QStringLiteral("--seat"), QStringLiteral("--proxy-kind"),
-             QStringLiteral("3")});
+  StartHall({QStringLiteral("--hidden"), QStringLiteral("--seat"),
+             QStringLiteral("--raw-proxy-kind"), QStringLiteral("3")});
   const QRegularExpressionMatch pid = AwaitMatch(
       QRegularExpression(QStringLiteral("seated player1 at 127.0.0.1:7000, heming pid (\\d+)$")));
   ASSERT_TRUE(pid.hasMatch());

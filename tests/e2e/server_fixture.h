@@ -25,7 +25,8 @@ class ServerTableTest : public RuntimeDirTest {
     ASSERT_TRUE(lobby.Start());
     server.start(QStringLiteral(HEMING_SERVER_PATH),
                  QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                             QStringLiteral("--bots"), QStringLiteral("3")} +
+                             QStringLiteral("--bots"), QStringLiteral("3"), QStringLiteral("--db"),
+                             QStringLiteral(":memory:")} +
                      options);
     ASSERT_TRUE(server.waitForStarted(5000));
     const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <regex>
 
 #include "test_client.h"
@@ -20,7 +22,8 @@ struct ProgramRun {
 
 ProgramRun RunServer(const QStringList& args, int timeout_ms = 5000) {
   QProcess process;
-  process.start(HEMING_SERVER_PATH, args);
+  // Profiles in memory: a test never writes to the user's data folder.
+  process.start(HEMING_SERVER_PATH, QStringList{"--db", ":memory:"} + args);
   ProgramRun run;
   if (!process.waitForFinished(timeout_ms)) {
     process.kill();
@@ -49,16 +52,62 @@ TEST(ServerProgram, BadCommandLinesAreClearErrors) {
       {{"--keys", "/nonexistent/keys.txt"}, "cannot read key file"},
       {{"--advert", "javascript:alert(1)"}, "http"},
       {{"--frobnicate", "1"}, "unknown option"},
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--bots", "1", "--bogus"}, "unknown option --bogus"},
+      {{"--ticket-secret-file", "/nonexistent/secret"}, "cannot read ticket secret file"},
       {{"stray"}, "unexpected argument"},
   };
   for (const Case& c : cases) {
     const ProgramRun run = RunServer(c.args);
     EXPECT_EQ(run.exit_code, 2) << c.args.join(' ').toStdString();
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    // One line of error and a pointer to the help, not the whole usage.
+    EXPECT_NE(run.err.find("heming-server --help"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("--bot-delay"), std::string::npos) << run.err;
   }
   const ProgramRun help = RunServer({"--help"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.out.find("--bot-delay"), std::string::npos);
+}
+
+std::uint16_t StartServer(QProcess& process, const QStringList& args);
+
+TEST(ServerProgram, ATicketSecretFileOpenToOthersIsRefusedAtStart) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  struct Case {
+    const char* name;
+    QByteArray content;
+    QFile::Permissions permissions;
+    const char* message;  // nothing: the server starts
+  };
+  const auto owner = QFile::ReadOwner | QFile::WriteOwner;
+  const Case cases[] = {
+      {"group", "Zq9-hidden", owner | QFile::ReadGroup, "open to group or others"},
+      {"others", "Zq9-hidden", owner | QFile::ReadOther | QFile::WriteOther,
+       "open to group or others"},
+      {"empty", "", owner, "is empty"},
+      {"good", "secret\n", owner, nullptr},
+  };
+  for (const Case& c : cases) {
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.content);
+    file.close();
+    ASSERT_TRUE(QFile::setPermissions(path, c.permissions));
+    if (c.message) {
+      const ProgramRun run = RunServer({"--listen", "127.0.0.1:0", "--ticket-secret-file", path});
+      EXPECT_EQ(run.exit_code, 2) << c.name;
+      EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find("Zq9"), std::string::npos) << "the secret is never shown";
+    } else {
+      QProcess process;
+      EXPECT_NE(StartServer(process, {"--ticket-secret-file", path}), 0) << c.name;
+      process.terminate();
+      process.waitForFinished(5000);
+    }
+  }
 }
 
 TEST(ServerProgram, APortInUseIsAnError) {
@@ -71,7 +120,8 @@ TEST(ServerProgram, APortInUseIsAnError) {
 
 // Starts the program and reads the port it reports.
 std::uint16_t StartServer(QProcess& process, const QStringList& args) {
-  process.start(HEMING_SERVER_PATH, QStringList{"--listen", "127.0.0.1:0"} + args);
+  process.start(HEMING_SERVER_PATH,
+                QStringList{"--listen", "127.0.0.1:0", "--db", ":memory:"} + args);
   if (!process.waitForStarted()) return 0;
   std::uint16_t port = 0;
   RunUntil(

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QValidator>
 #include <functional>
 #include <thread>
 
@@ -44,6 +50,11 @@ TEST(HallOptionsTest, BadOptionsAreErrorsThatSayWhat) {
       {{"--server-port", "65536"}, "--server-port"},
       {{"--server-port", "12ab"}, "12ab"},
       {{"--proxy-kind", "40000"}, "--proxy-kind"},
+      {{"--proxy-kind", "3"}, "0 (direct) or 5"},
+      {{"--proxy-kind", "05"}, "05"},
+      {{"--proxy-kind", "socks5"}, "socks5"},
+      {{"--proxy-kind", "0", "--raw-proxy-kind", "3"}, "not both"},
+      {{"--raw-proxy-kind", "40000"}, "--raw-proxy-kind"},
       {{"--proxy-port", "-1"}, "--proxy-port"},
       {{"--location", "a$b"}, "location"},
       {{"--proxy-password", "$"}, "proxy-password"},
@@ -59,14 +70,31 @@ TEST(HallOptionsTest, BadOptionsAreErrorsThatSayWhat) {
   }
 }
 
+TEST(HallOptionsTest, ProxyKindIsDirectOrSocks5AndTheRawKindIsForEngineers) {
+  const std::vector<std::pair<QStringList, QString>> cases = {
+      {{}, "$0$$0$$$"},
+      {{"--proxy-kind", "0"}, "$0$$0$$$"},
+      {{"--proxy-kind", "5"}, "$5$$0$$$"},
+      {{"--raw-proxy-kind", "3"}, "$3$$0$$$"},
+      {{"--raw-proxy-kind", "-32768"}, "$-32768$$0$$$"},
+  };
+  for (const auto& [arguments, ending] : cases) {
+    SCOPED_TRACE(arguments.join(' ').toStdString());
+    HallSettings settings;
+    ASSERT_EQ(Parse(arguments, settings).Status, ParseStatus::kRun);
+    EXPECT_EQ(BuildLaunchLine(settings, QStringLiteral("k")),
+              QStringLiteral("player1$k$127.0.0.1$7000$一号桌") + ending);
+  }
+}
+
 TEST(HallOptionsTest, HelpListsEveryOption) {
   HallSettings settings;
   const ParseOutcome outcome = Parse({"--help"}, settings);
   ASSERT_EQ(outcome.Status, ParseStatus::kHelpShown);
   for (const char* option :
        {"--account", "--login-key", "--server-host", "--server-port", "--location", "--proxy-kind",
-        "--proxy-host", "--proxy-port", "--proxy-user", "--proxy-password", "--spectator", "--seat",
-        "--hidden"}) {
+        "--raw-proxy-kind", "--proxy-host", "--proxy-port", "--proxy-user", "--proxy-password",
+        "--spectator", "--seat", "--hidden"}) {
     EXPECT_TRUE(outcome.Message.contains(QLatin1String(option))) << option;
   }
 }
@@ -93,6 +121,87 @@ class HallWindowTest : public heming::testing::RuntimeDirTest {
                                                                   Qt::SkipEmptyParts);
   }
 };
+
+TEST_F(HallWindowTest, PlayerMeetsASmallLobbyWithTheEngineeringPanelClosed) {
+  HallSettings settings;
+  settings.Hidden = true;
+  HallWindow hall(settings);
+  hall.show();
+  EXPECT_EQ(hall.windowTitle(), kLobbyTitle);
+  auto* panel = hall.findChild<QWidget*>(QStringLiteral("debugPanel"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_TRUE(panel->isAncestorOf(hall.findChild<QPlainTextEdit*>()));
+  EXPECT_TRUE(panel->isAncestorOf(hall.findChild<QSpinBox*>(QStringLiteral("proxyKind"))));
+  const int small_height = hall.height();
+
+  auto* toggle = hall.findChild<QToolButton*>(QStringLiteral("debugToggle"));
+  toggle->click();
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_GT(hall.height(), small_height);
+  toggle->click();
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_EQ(hall.height(), small_height);
+
+  EXPECT_EQ(hall.findChild<QLineEdit*>(QStringLiteral("proxyPassword"))->echoMode(),
+            QLineEdit::Password);
+  // A "$" would end the field early in the launch line.
+  QString typed = QStringLiteral("ali$ce");
+  int at = 0;
+  EXPECT_EQ(hall.findChild<QLineEdit*>(QStringLiteral("account"))->validator()->validate(typed, at),
+            QValidator::Invalid);
+}
+
+TEST_F(HallWindowTest, ProxyChoiceAndRawKindAgree) {
+  HallSettings settings;
+  settings.Hidden = true;
+  settings.ProxyKind = 3;
+  HallWindow hall(settings);
+  auto* direct = hall.findChild<QRadioButton*>(QStringLiteral("direct"));
+  auto* socks5 = hall.findChild<QRadioButton*>(QStringLiteral("socks5"));
+  auto* raw = hall.findChild<QSpinBox*>(QStringLiteral("proxyKind"));
+  auto* host = hall.findChild<QLineEdit*>(QStringLiteral("proxyHost"));
+  EXPECT_FALSE(direct->isChecked());
+  EXPECT_FALSE(socks5->isChecked());
+
+  socks5->click();
+  EXPECT_EQ(raw->value(), 5);
+  EXPECT_TRUE(host->isEnabled());
+  direct->click();
+  EXPECT_EQ(raw->value(), 0);
+  EXPECT_FALSE(host->isEnabled());
+  raw->setValue(5);
+  EXPECT_TRUE(socks5->isChecked());
+  raw->setValue(-1);
+  EXPECT_FALSE(direct->isChecked());
+  EXPECT_FALSE(socks5->isChecked());
+}
+
+TEST_F(HallWindowTest, SeatingFaultsReachThePlayerAndThePasswordNeverTheLog) {
+  HallSettings settings;
+  settings.Hidden = true;
+  settings.ProxyKind = 5;
+  settings.ProxyUser = QStringLiteral("u");
+  settings.ProxyPassword = QStringLiteral("s3cret-pw");
+  HallWindow hall(settings);
+  auto* status = hall.findChild<QLabel*>(QStringLiteral("status"));
+
+  // A proxy without an address would keep the table waiting for ever.
+  EXPECT_FALSE(hall.Seat());
+  EXPECT_TRUE(LogLines(hall).last().endsWith(
+      QStringLiteral("not seated: the SOCKS5 proxy needs a host and a port")));
+  EXPECT_TRUE(status->text().contains(QStringLiteral("代理地址"))) << status->text().toStdString();
+
+  hall.findChild<QLineEdit*>(QStringLiteral("proxyHost"))->setText(QStringLiteral("10.0.0.1"));
+  hall.findChild<QSpinBox*>(QStringLiteral("proxyPort"))->setValue(1080);
+  // The tests' folder holds no client program, so the start itself fails.
+  EXPECT_FALSE(hall.Seat());
+  EXPECT_TRUE(LogLines(hall).last().contains(QStringLiteral("cannot start")));
+  EXPECT_TRUE(status->text().startsWith(QStringLiteral("未能入座")));
+  for (const QString& line : LogLines(hall)) {
+    EXPECT_FALSE(line.contains(QStringLiteral("s3cret-pw"))) << line.toStdString();
+  }
+}
 
 TEST_F(HallWindowTest, LogsEveryMessageWithItsTimeAndObeysRestoreAndMinimise) {
   HallSettings settings;
