@@ -69,6 +69,20 @@ void BM_DecodeStartupPictures(benchmark::State& bench) {
 }
 BENCHMARK(BM_DecodeStartupPictures)->Unit(benchmark::kMillisecond);
 
+// A picture decoded when the game first asks for it: a card, the score board's
+// background, a table colour background (design pictures are decoded on each ask).
+void BM_DecodeOnFirstAsk(benchmark::State& bench) {
+  const int id = static_cast<int>(bench.range(0));
+  QPixmap out;
+  for (auto _ : bench) DecodeResourcePicture(id, out);
+  bench.SetItemsProcessed(bench.iterations());
+}
+BENCHMARK(BM_DecodeOnFirstAsk)
+    ->Arg(62)
+    ->Arg(kScoreBoardPicture)
+    ->Arg(kBlueTablePicture)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_DecodeWholeSet(benchmark::State& bench) {
   QPixmap out;
   for (auto _ : bench) {

@@ -38,9 +38,6 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  // The web panel's engine shares OpenGL contexts with the windows; that has to be
-  // settled before the application object exists.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   heming::StartupInputs inputs;
   // The lobby hands over one line; arguments split by a shell are joined again.

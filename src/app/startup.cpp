@@ -40,6 +40,7 @@ void SizeWindow(MainForm& form, const WindowGeometry& g) {
   form.setGeometry(g.WindowTwips.Left / kTwipsPerPixel, g.WindowTwips.Top / kTwipsPerPixel,
                    g.WindowTwips.Width / kTwipsPerPixel, g.WindowTwips.Height / kTwipsPerPixel);
   form.Pic1()->setGeometry(g.Pic1.Left, g.Pic1.Top, g.Pic1.Width, g.Pic1.Height);
+  if (g.SkinFrame) form.PaintSkin();
   form.View().ScaleX = form.View().ScaleY = g.Scale;
   ArrangeSurface(form.View(), form.Controls());
 }
@@ -65,6 +66,40 @@ bool FormLoad(const StartupInputs& inputs, TableState& state, MainForm& form, Ap
       std::fprintf(stderr, "heming: cannot write %s\n", path.c_str());
   }
 
+  // The lobby's line is read and the login packet built before the table is set up,
+  // so that a direct connection is under way while the sound starts and the table is
+  // laid out: nothing of it shows before the window does, and the login waits for
+  // its ticks in the event loop all the same. A faulty line is answered where the
+  // table reads it, after the sound, as before.
+  LaunchLineResult line = ParseLaunchLine(inputs.CommandLine);
+  LaunchParameters& launch = line.Parameters;
+  std::string fault;
+  if (line.Status == LaunchLineStatus::kOk) {
+    const std::optional<Packet> login = BuildLoginPacket(launch.AccountId, launch.LoginKey);
+    launch.WipeLoginKey();
+    if (!login) {
+      fault = "the account or key has a character outside one byte";
+    } else if (launch.ProxyKind == kProxyConnection && !ProxyCredentialsFit(launch)) {
+      fault = "the proxy user or password has a character outside one byte";
+    } else if (launch.ProxyKind == kDirectConnection && launch.ServerPort == 0) {
+      fault = "the server port is not a port number";
+    } else {
+      connection.LoginPacket = *login;
+    }
+  }
+  const bool line_fits = line.Status == LaunchLineStatus::kOk && fault.empty();
+
+  connection.Tasks = TickTasks();
+  connection.IdleTicks = 0;
+  form.TimerBong().stop();
+  if (line_fits) {
+    connection.PacketPhase = true;
+    connection.Launch = std::move(launch);
+    if (connection.Launch.ProxyKind == kDirectConnection) {
+      StartDirectConnection(connection, form.Winsock1(), form.TimerBong());
+    }
+  }
+
   SizeWindow(form, ComputeWindowGeometry(inputs.ScreenWidth, inputs.ScreenHeight));
 
   SoundSwitches& switches = Switches();
@@ -77,10 +112,8 @@ bool FormLoad(const StartupInputs& inputs, TableState& state, MainForm& form, Ap
     SetWaveVolume(kFullVolume);
   }
 
-  connection.Tasks = TickTasks();
   state.TurnActive = state.Connecting = false;
   state.HideKeyUsed = state.HiddenMode = state.HiddenFastTimer = false;
-  connection.IdleTicks = 0;
   state.TableResetDone = false;
   state.BlinkCount = 0;
   state.SeatedCount = 0;
@@ -90,7 +123,6 @@ bool FormLoad(const StartupInputs& inputs, TableState& state, MainForm& form, Ap
   view.Pictures = BuildPictureTables(view.ScaleX);
   LayoutSeats(state, view, form.Controls());
 
-  LaunchLineResult line = ParseLaunchLine(inputs.CommandLine);
   if (line.Status == LaunchLineStatus::kEmpty) {
     std::fprintf(stderr, "heming: no command line; the lobby starts the table\n");
     hooks.ShowMessage(kNotFromLobby, kWarningCaption);
@@ -98,39 +130,18 @@ bool FormLoad(const StartupInputs& inputs, TableState& state, MainForm& form, Ap
     return false;
   }
   if (line.Status != LaunchLineStatus::kOk) return FailStartup(hooks, line.Error);
-  LaunchParameters& launch = line.Parameters;
-  state.IsSpectator = launch.IsSpectator;
-  state.SeatBlocks[0].AccountId = launch.AccountId;
+  const LaunchParameters& read = line_fits ? connection.Launch : launch;
+  state.IsSpectator = read.IsSpectator;
+  state.SeatBlocks[0].AccountId = read.AccountId;
 
   QLabel* location = form.Controls().Location;
   QFont font = location->font();
-  font.setPointSize(LocationFontSize(font.pointSize(), view.ScaleX, launch.LocationText));
+  font.setPointSize(LocationFontSize(font.pointSize(), view.ScaleX, read.LocationText));
   location->setFont(font);
-  location->setText(QString::fromStdU16String(launch.LocationText));
+  location->setText(QString::fromStdU16String(read.LocationText));
 
   ShowSystemLine(form.Controls(), kConnectingLine);
-  form.TimerBong().stop();
-
-  connection.PacketPhase = true;
-
-  const std::optional<Packet> login = BuildLoginPacket(launch.AccountId, launch.LoginKey);
-  launch.WipeLoginKey();
-  if (!login) return FailStartup(hooks, "the account or key has a character outside one byte");
-  connection.LoginPacket = *login;
-
-  if (launch.ProxyKind == kProxyConnection && !ProxyCredentialsFit(launch)) {
-    return FailStartup(hooks, "the proxy user or password has a character outside one byte");
-  }
-  if (launch.ProxyKind == kDirectConnection && launch.ServerPort == 0) {
-    return FailStartup(hooks, "the server port is not a port number");
-  }
-  connection.Launch = std::move(launch);
-
-  if (connection.Launch.ProxyKind == kDirectConnection) {
-    StartDirectConnection(connection, form.Winsock1(), form.TimerBong());
-  } else {
-    connection.Tasks.LoginTask.Flag = false;
-  }
+  if (!line_fits) return FailStartup(hooks, fault);
   form.TimerKeepAlive().start();
 
   form.show();

@@ -30,6 +30,7 @@ TableApplication::TableApplication(AppHooks hooks)
       host_(std::make_unique<ClientTickHost>(state_, *form_, hooks_, *dispatcher_, *play_actions_)),
       ready_button_(
           std::make_unique<ReadyButton>(state_, connection_, form_->View(), form_->Controls())),
+      toolbar_(std::make_unique<Toolbar>(state_, form_->View(), form_->Controls(), hooks_)),
       record_buttons_(std::make_unique<RecordButtons>(state_, *form_)),
       exit_buttons_(std::make_unique<ExitButtons>(state_, *form_, hooks_)),
       settings_button_(std::make_unique<SettingsButton>(*form_)),

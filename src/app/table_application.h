@@ -22,6 +22,7 @@ class ChatView;
 class ClientTickHost;
 class ExitButtons;
 class TableWindowProcedure;
+class Toolbar;
 
 // The running client: owns the one table state and everything that works on it.
 class TableApplication {
@@ -50,6 +51,7 @@ class TableApplication {
   std::unique_ptr<PlayActions> play_actions_;
   std::unique_ptr<ClientTickHost> host_;
   std::unique_ptr<ReadyButton> ready_button_;
+  std::unique_ptr<Toolbar> toolbar_;
   std::unique_ptr<RecordButtons> record_buttons_;
   std::unique_ptr<ExitButtons> exit_buttons_;
   std::unique_ptr<SettingsButton> settings_button_;

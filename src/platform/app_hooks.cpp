@@ -1,5 +1,6 @@
 #include "platform/app_hooks.h"
 
+#include <QDesktopServices>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QTimer>
@@ -36,6 +37,7 @@ AppHooks AppHooks::Plain() {
     loop.exec();
   };
   hooks.SleepSeconds = [](float seconds) { BlockFor(seconds); };
+  hooks.OpenUrl = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
   return hooks;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 namespace heming {
@@ -15,6 +16,8 @@ struct AppHooks {
   std::function<void(int milliseconds)> WaitMilliseconds;
   // Blocks everything, events included, for the given time.
   std::function<void(float seconds)> SleepSeconds;
+  // Opens an address in the default browser; false when nothing could open it.
+  std::function<bool(const QUrl& address)> OpenUrl;
 
   static AppHooks Plain();
 };

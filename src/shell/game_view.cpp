@@ -13,6 +13,7 @@
 #include "shell/exit_flows.h"
 #include "shell/main_form.h"
 #include "shell/table_reset.h"
+#include "shell/toolbar.h"
 #include "table/picture_resources.h"
 
 namespace heming {
@@ -408,6 +409,7 @@ void GameView::SettlementShown(const SettlementBoard& board) {
   }
 
   ShowSystemLine(c, QStringLiteral("请点击【继续】按钮继续游戏！"));
+  RefreshReadyPicture(state_, form_.View(), c);
   c.Sysmsg[1]->clear();
   c.Sysmsg[1]->addItem(QStringLiteral("游戏将在15秒内开始"));
   if (!state_.IsSpectator) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QWindowStateChangeEvent>
 
@@ -15,6 +16,7 @@
 #include "shell/play_notice_window.h"
 #include "shell/table_layout.h"
 #include "shell/web_panel.h"
+#include "shell/window_chrome.h"
 
 namespace heming {
 
@@ -33,6 +35,8 @@ MainForm::MainForm(TableState& state, ConnectionState& connection, AppHooks& hoo
           std::make_unique<GameRecords>(GameRecordPath(QCoreApplication::applicationDirPath()))) {
   timer_bong_.setInterval(50);
   timer_keep_alive_.setInterval(5000);
+  // The window draws its own frame and caption.
+  setWindowFlag(Qt::FramelessWindowHint);
   setWindowTitle(QStringLiteral("鹤鸣牌局"));
   resize(kDesignWidth, kDesignHeight);
   pic1_->setObjectName(QStringLiteral("Pic1"));
@@ -42,6 +46,7 @@ MainForm::MainForm(TableState& state, ConnectionState& connection, AppHooks& hoo
   palette.setColor(QPalette::Window, QColor(0x1f, 0x5c, 0x3a));
   pic1_->setPalette(palette);
   CreateTableControls(controls_, this, pic1_);
+  chrome_ = new WindowChrome(state_, *this);
 }
 
 MainForm::~MainForm() = default;
@@ -106,6 +111,15 @@ void MainForm::CloseExitNotices() {
 WebPanel& MainForm::Web() {
   if (!web_) web_ = std::make_unique<WebPanel>(pic1_, controls_);
   return *web_;
+}
+
+void MainForm::PaintSkin() { chrome_->PaintSkin(); }
+
+void MainForm::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (chrome_->Frame().isNull()) return;
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, chrome_->Frame());
 }
 
 void MainForm::changeEvent(QEvent* event) {

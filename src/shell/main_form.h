@@ -23,6 +23,7 @@ class OtherExitWindow;
 class PlayNoticeWindow;
 class ScoreWindow;
 class WebPanel;
+class WindowChrome;
 
 // The table window: hosts the table surface Pic1 and every control on it.
 class MainForm : public QWidget {
@@ -55,6 +56,10 @@ class MainForm : public QWidget {
   WebPanel& Web();
   // The score boards of this visit's games, in "info.kq".
   GameRecords& Records() { return *records_; }
+  // The frame, its buttons and the strip that drags the window.
+  WindowChrome& Chrome() { return *chrome_; }
+  // Paints the frame for the window's size, once the start-up has sized it.
+  void PaintSkin();
   // Closes the notices about leaving that are open, without creating any.
   void CloseExitNotices();
   // Hides the refusal notice of a play when it is up, without creating it.
@@ -63,6 +68,7 @@ class MainForm : public QWidget {
  protected:
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   TableState& state_;
@@ -80,6 +86,7 @@ class MainForm : public QWidget {
   OtherExitWindow* other_exit_ = nullptr;
   ExitWindow* exit_ = nullptr;
   PlayNoticeWindow* chu_pai_ = nullptr;
+  WindowChrome* chrome_ = nullptr;
   std::unique_ptr<WebPanel> web_;
   std::unique_ptr<GameRecords> records_;
 };

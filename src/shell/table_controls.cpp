@@ -129,12 +129,11 @@ void CreateTableControls(TableControls& c, QWidget* form, QWidget* pic1) {
   if (ExtractResourcePicture(kTableBackgroundPicture, table)) PaintSurface(pic1, table);
 
   // The chrome lies under the surface; on a screen of the table's size it stays covered.
-  c.Pic2 = MakePicture(form, QStringLiteral("Pic2"), false, false, {0, 0, 800, 600},
-                       kReducedTableBackgroundPicture);
-  c.pic3 = MakePicture(form, QStringLiteral("pic3"), false, false, {0, 0, 1024, 768},
-                       kGreenTablePicture);
-  c.pic4 =
-      MakePicture(form, QStringLiteral("pic4"), false, false, {0, 0, 1024, 768}, kBlueTablePicture);
+  // The other table backgrounds are 2 to 3 MB each decoded: they are loaded when the
+  // reduced table or the table colour asks for them, not here.
+  c.Pic2 = MakePicture(form, QStringLiteral("Pic2"), false, false, {0, 0, 800, 600});
+  c.pic3 = MakePicture(form, QStringLiteral("pic3"), false, false, {0, 0, 1024, 768});
+  c.pic4 = MakePicture(form, QStringLiteral("pic4"), false, false, {0, 0, 1024, 768});
   c.Skin =
       MakePicture(form, QStringLiteral("Skin"), false, false, {0, 0, 46, 220}, kFrameSkinPicture);
   c.ImgIcon = MakePicture(form, QStringLiteral("ImgIcon"), true, true, {3, 3, 16, 16});

@@ -26,9 +26,9 @@ using CardImageArray = std::array<QLabel*, kCardSlots>;
 struct TableControls {
   // Directly on the window: the chrome and the picture boxes that only hold artwork.
   QWidget* Pic1 = nullptr;  // the table surface, parent of everything below
-  QLabel* Pic2 = nullptr;   // 800 x 600 table background for the reduced table
-  QLabel* pic3 = nullptr;   // green table background
-  QLabel* pic4 = nullptr;   // blue table background
+  QLabel* Pic2 = nullptr;   // 800 x 600 box of the reduced table, whose picture Pic1 shows
+  QLabel* pic3 = nullptr;   // green table background, held while the table shows it
+  QLabel* pic4 = nullptr;   // blue table background, held while the table shows it
   QLabel* Skin = nullptr;   // frame artwork, 46 x 220
   QLabel* ImgIcon = nullptr;
   QLabel* lcaption = nullptr;

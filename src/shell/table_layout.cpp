@@ -1,5 +1,7 @@
 #include "shell/table_layout.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,13 +23,33 @@ void SetPointSize(QWidget* widget, double points) {
 // Message lists are one line high; each row keeps to the list's height.
 void FitRowsToHeight(QListWidget* list) { list->setGridSize(QSize(list->width(), list->height())); }
 
+// A message line mixes Chinese, drawn from a fallback font whose line can be taller
+// than the main font's, with Latin letters that reach below the baseline.
+const QString kLineSample = QStringLiteral("录Ag");
+
+// Shrinks the widget's font, a pixel at a time, until `text` fits `box`: the reduced
+// table's rows are smaller than the lines of its 8-point text.
+void FitFontToBox(QWidget* widget, const QString& text, const QRect& box, int flags) {
+  QFont font = widget->font();
+  const auto fits = [&] {
+    const QRect needed = QFontMetrics(font).boundingRect(box, flags, text);
+    return needed.height() <= box.height() && needed.width() <= box.width();
+  };
+  for (int pixels = QFontInfo(font).pixelSize(); pixels > 1 && !fits();) {
+    font.setPixelSize(--pixels);
+  }
+  widget->setFont(font);
+}
+
 }  // namespace
 
 void ArrangeSurface(const TableViewState& view, TableControls& c) {
   const bool reduced = view.ScaleX < 1;
   if (reduced) {
-    const QPixmap background = c.Pic2->pixmap();
-    if (!background.isNull()) PaintSurface(c.Pic1, background);
+    QPixmap background;
+    if (ExtractResourcePicture(kReducedTableBackgroundPicture, background)) {
+      PaintSurface(c.Pic1, background);
+    }
     // Behind the other picture boxes of the window, but never behind the frame's
     // captions and buttons, which only show where the surface leaves room.
     c.Pic1->lower();
@@ -158,9 +180,16 @@ void LayoutTable(TableState& state, TableViewState& view, TableControls& c, int 
   for (int i = 0; i < 2; ++i) {
     Place(c.Sysmsg[i], layout.Sysmsg[i]);
     FitRowsToHeight(c.Sysmsg[i]);
+    if (view.ScaleX < 1) {
+      FitFontToBox(c.Sysmsg[i], kLineSample, QRect(QPoint(), c.Sysmsg[i]->size()),
+                   Qt::AlignLeft | Qt::AlignVCenter);
+    }
     c.Sysmsg[i]->show();
   }
   Place(c.Lbchat, layout.Lbchat);
+  if (view.ScaleX < 1) {
+    FitFontToBox(c.Lbchat, c.Lbchat->text(), c.Lbchat->contentsRect(), c.Lbchat->alignment());
+  }
 
   Place(c.Chat, layout.Chat);
   c.Chat->show();

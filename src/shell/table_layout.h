@@ -10,8 +10,9 @@ class QWidget;
 namespace heming {
 
 // The reduced-table adjustments of the start-up and the banners' places: on the
-// reduced table the surface shows the 800 x 600 background of Pic2 and goes to the
-// back, both message lists get 8-point text and the banners stretch to 800 pixels;
+// reduced table the surface shows the 800 x 600 table background and goes to the
+// back, both message lists get 8-point text (LayoutTable shrinks it to their rows)
+// and the banners stretch to 800 pixels;
 // at both scales the banners then go to the top and bottom edges of the surface.
 void ArrangeSurface(const TableViewState& view, TableControls& controls);
 
@@ -22,6 +23,8 @@ void LayoutSeats(TableState& state, TableViewState& view, TableControls& control
 // Countdown, action buttons, card pictures, stacks, declaration buttons, bubbles,
 // message strip, chat line, web panel and the deal geometry; runs once the window is
 // shown. `screen_width` places the small action buttons at the screen's right edge.
+// On the reduced table the message lines and the 记录 caption get the largest font
+// that fits their boxes.
 void LayoutTable(TableState& state, TableViewState& view, TableControls& controls,
                  int screen_width);
 

@@ -136,7 +136,10 @@ void VosSet::Toggle(int index) {
       // The colour pictures are of the full-size table only.
       if (view_.ScaleX != 1.0f) return;
       TableColourBlue = !TableColourBlue;
-      const QLabel* source = TableColourBlue ? controls_.pic4 : controls_.pic3;
+      // Only the colour shown keeps its picture; each is 3 MB decoded.
+      QLabel* source = TableColourBlue ? controls_.pic4 : controls_.pic3;
+      LoadButtonPicture(TableColourBlue ? kBlueTablePicture : kGreenTablePicture, *source);
+      (TableColourBlue ? controls_.pic3 : controls_.pic4)->clear();
       QPalette palette = controls_.Pic1->palette();
       palette.setBrush(QPalette::Window, QBrush(source->pixmap()));
       controls_.Pic1->setPalette(palette);

@@ -12,8 +12,14 @@ namespace heming {
 
 namespace {
 
-// Decoded pictures by id; a null pixmap remembers an id the set lacks. The set is
-// fixed at build time, so the cache never needs to forget anything.
+// The run-time set is swapped again and again (cards, buttons, bubbles), so its
+// pictures are decoded once. The design pictures above it are shown by one control
+// each and some are large (a table background is 3 MB decoded): they stay only as
+// long as a control holds them.
+constexpr int kFirstDesignPicture = kTableBackgroundPicture;
+
+// Decoded run-time pictures by id; a null pixmap remembers an id the set lacks. The
+// set is fixed at build time, so the cache never needs to forget anything.
 QHash<int, QPixmap>& PictureCache() {
   static QHash<int, QPixmap> cache;
   return cache;
@@ -31,6 +37,7 @@ bool DecodeResourcePicture(int id, QPixmap& out) {
 }
 
 bool ExtractResourcePicture(int id, QPixmap& out) {
+  if (id >= kFirstDesignPicture) return DecodeResourcePicture(id, out);
   auto& cache = PictureCache();
   auto it = cache.constFind(id);
   if (it == cache.constEnd()) {

@@ -26,8 +26,10 @@ namespace heming {
 //                                                  1017 Hero background, 656 × 448
 //                                                  1018 Information background, 220 × 330
 
-// Decodes the picture with resource id `id` into `out`. Each picture is decoded once
-// and then served from memory. False, and `out` unchanged, when the id has none.
+// Decodes the picture with resource id `id` into `out` when it is first asked for.
+// A run-time picture (below 1000) is then served from memory; a design picture is
+// decoded on each ask and lives only as long as the controls that hold it. False,
+// and `out` unchanged, when the id has none.
 bool ExtractResourcePicture(int id, QPixmap& out);
 
 // Decodes the picture without consulting or filling the cache: what the first

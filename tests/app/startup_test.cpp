@@ -128,6 +128,33 @@ TEST_F(StartupTest, RefusedProxyIsReportedAtOnceAndHandedBack) {
   EXPECT_TRUE(observed.ends.empty());
 }
 
+// The line is read before the table is set up and the connection starts early; a
+// line refused on reading must still end the program without ever connecting.
+TEST_F(StartupTest, ARefusedLineEndsWithoutOpeningAConnection) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  const std::u16string port = QString::number(server.serverPort()).toStdU16String();
+  const std::u16string lines[] = {
+      u"张三$k$127.0.0.1$" + port + u"$room$0$$0$$$",    // account outside one byte
+      u"alice$密$127.0.0.1$" + port + u"$room$0$$0$$$",  // key outside one byte
+      u"alice$k$127.0.0.1$0$room$0$$0$$$",               // no port
+      u"alice$k$127.0.0.1$" + port + u"$room$x$$0$$$",   // proxy kind not a number
+  };
+  for (const std::u16string& line : lines) {
+    SCOPED_TRACE(QString::fromStdU16String(line).toStdString());
+    observed.ends.clear();
+    const int restores = LobbyRestores();
+    EXPECT_FALSE(Start(line.c_str()));
+    EXPECT_EQ(observed.ends, std::vector<int>{2});
+    EXPECT_TRUE(observed.messages.empty());
+    EXPECT_EQ(LobbyRestores() - restores, 2) << "the lobby check's restore and the failure's";
+    EXPECT_EQ(table->Form().Winsock1().SocketState(), Winsock::kClosed);
+    EXPECT_FALSE(table->Form().TimerBong().isActive());
+    EXPECT_FALSE(server.waitForNewConnection(200));
+    table.reset();
+  }
+}
+
 TEST_F(StartupTest, EmptyLineSaysSoAndEndsWithoutRestoringTheLobbyAgain) {
   EXPECT_FALSE(Start(u"   "));
   ASSERT_EQ(observed.messages.size(), 1u);

@@ -75,9 +75,6 @@ void FillPlayer(PlayerRecord& player) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The web panel's engine shares OpenGL contexts with the windows; that has to be
-  // settled before the application object exists.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   int screen_width = 1024;
   int screen_height = 768;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <string>
 
 #include "lobby/lobby_window.h"
 #include "table/picture_resources.h"
@@ -48,10 +51,48 @@ TEST(TableLayoutWidgetTest, ReducedTableAt800x600) {
   EXPECT_TRUE(t.c.imgDilan->hasScaledContents());
   EXPECT_EQ(t.c.Cash[1]->font().pointSizeF(), 8);
   EXPECT_EQ(t.c.Level[0]->font().pointSizeF(), 8);
-  EXPECT_EQ(t.c.Sysmsg[0]->font().pointSizeF(), 8);
+  // 8-point text at most: smaller where the line would not fit the row.
+  QFont eight_points = t.c.Sysmsg[0]->font();
+  eight_points.setPointSizeF(8);
+  EXPECT_LE(QFontInfo(t.c.Sysmsg[0]->font()).pixelSize(), QFontInfo(eight_points).pixelSize());
   EXPECT_EQ(t.c.Number->font().pointSizeF(), 12);
   EXPECT_EQ(t.form.View().DealLeft, 234);
   EXPECT_EQ(t.form.View().DealSourceLeft, 625);
+}
+
+// Both message lines and the two lines of the 记录 caption show whole inside the boxes
+// the layout gives them on the reduced table; the full table keeps the design's fonts.
+TEST(TableLayoutWidgetTest, MessageLinesAndTheLogCaptionFitTheirBoxes) {
+  struct Case {
+    int width, height;
+    bool reduced;
+  };
+  const Case cases[] = {{800, 600, true}, {1024, 768, false}};
+  for (const Case& k : cases) {
+    LaidOutTable t(k.width, k.height);
+    t.c.Sysmsg[0]->addItem(QStringLiteral("连接服务器成功！"));
+    t.c.Sysmsg[1]->addItem(QStringLiteral("欢迎进入 game.example.org"));
+    for (QListWidget* list : t.c.Sysmsg) {
+      const std::string name = list->objectName().toStdString();
+      if (!k.reduced) {
+        EXPECT_EQ(list->font().pointSizeF(), 9) << name;
+        continue;
+      }
+      const QRect row = list->visualItemRect(list->item(0));
+      const QFontMetrics metrics(list->font());
+      EXPECT_LE(metrics.height(), row.height()) << name;
+      // The Chinese glyphs come from a fallback font whose line can be taller.
+      EXPECT_LE(metrics.boundingRect(list->item(0)->text()).height(), row.height()) << name;
+      EXPECT_TRUE(list->viewport()->rect().contains(row))
+          << name << ": row of " << row.height() << " in " << list->viewport()->height();
+    }
+    const QRect inner = t.c.Lbchat->contentsRect();
+    const QRect text = QFontMetrics(t.c.Lbchat->font())
+                           .boundingRect(inner, int(t.c.Lbchat->alignment()), t.c.Lbchat->text());
+    EXPECT_TRUE(inner.contains(text))
+        << k.width << ": 记录 needs " << text.height() << " in " << inner.height();
+    if (!k.reduced) EXPECT_EQ(t.c.Lbchat->font().pointSizeF(), 8);
+  }
 }
 
 TEST(TableLayoutWidgetTest, StartsWithButtonsIdleAndTheReadyButtonLatched) {

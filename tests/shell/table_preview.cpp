@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
   form.move(0, 0);
   form.Pic1()->setGeometry(geometry.Pic1.Left, geometry.Pic1.Top, geometry.Pic1.Width,
                            geometry.Pic1.Height);
+  if (geometry.SkinFrame) form.PaintSkin();
   ArrangeSurface(form.View(), c);
   LayoutSeats(state, form.View(), c);
   form.show();

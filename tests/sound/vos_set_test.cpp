@@ -162,6 +162,19 @@ TEST_F(SettingsTest, TheTableTurnsBlueAndGreenOnAFullSizeTable) {
   EXPECT_TRUE(ShowsPicture(window.Command2[3], 176));
 }
 
+// The colour pictures are 3 MB each decoded: none is held before it is asked for,
+// and only the one shown afterwards.
+TEST_F(SettingsTest, OnlyTheTableColourShownHoldsItsPicture) {
+  EXPECT_TRUE(table.c.pic3->pixmap().isNull());
+  EXPECT_TRUE(table.c.pic4->pixmap().isNull());
+  window.Command2Click(3);
+  EXPECT_FALSE(table.c.pic4->pixmap().isNull());
+  EXPECT_TRUE(table.c.pic3->pixmap().isNull());
+  window.Command2Click(3);
+  EXPECT_FALSE(table.c.pic3->pixmap().isNull());
+  EXPECT_TRUE(table.c.pic4->pixmap().isNull());
+}
+
 TEST_F(SettingsTest, TheTableColourDoesNothingOnAReducedTable) {
   LaidOutTable reduced{800, 600};
   VosSet small{reduced.form.View(), reduced.c, &reduced.form};

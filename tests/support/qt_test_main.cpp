@@ -6,9 +6,6 @@
 int main(int argc, char** argv) {
   // Widget tests never need a display, also when ctest lists them.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The web panel's engine shares OpenGL contexts with the windows; that has to be
-  // settled before the application object exists.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

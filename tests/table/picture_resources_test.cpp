@@ -64,6 +64,21 @@ TEST(PictureResourcesTest, MissingIdLeavesThePictureAndRepeatsAreShared) {
   EXPECT_EQ(again.cacheKey(), key);
 }
 
+// A design picture is shown by one control and the table backgrounds are 3 MB
+// each: none is kept once its control lets it go, and a later ask decodes it again
+// to the same picture.
+TEST(PictureResourcesTest, DesignPicturesAreDecodedAgainOnEachAsk) {
+  for (int id : {kTableBackgroundPicture, kReducedTableBackgroundPicture, kGreenTablePicture,
+                 kBlueTablePicture, kScoreBoardPicture}) {
+    QPixmap first;
+    QPixmap again;
+    ASSERT_TRUE(ExtractResourcePicture(id, first)) << id;
+    ASSERT_TRUE(ExtractResourcePicture(id, again)) << id;
+    EXPECT_NE(again.cacheKey(), first.cacheKey()) << id;
+    EXPECT_EQ(again.toImage(), first.toImage()) << id;
+  }
+}
+
 TEST(PictureResourcesTest, CardPictureFollowsTheScaleAndTheControlsStretch) {
   const PictureTables big = BuildPictureTables(1.0f);
   const PictureTables small = BuildPictureTables(0.78125f);

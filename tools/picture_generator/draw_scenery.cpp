@@ -143,9 +143,20 @@ QImage DrawBanner(const PictureSpec& picture) {
   p.fillRect(QRectF(0, trim_y, w, 3), kTrimGold);
   p.fillRect(QRectF(0, top ? trim_y - 2 : trim_y + 3, w, 1), kTrimGold.darker(160));
   p.fillRect(QRectF(0, top ? h - 1 : 0, w, 1), QColor(0x20, 0x10, 0x04));
+  // The clouds sit only in the gaps between each seat's avatar and its captions, so
+  // that no name, coin or level caption and no chat box lies over one. The banners
+  // are drawn in table units and stretched with the table, so the gaps hold at both
+  // scales.
   const QColor cloud(kTrimGold.red(), kTrimGold.green(), kTrimGold.blue(), 70);
-  for (double x = 64; x < w; x += 256) {
-    PaintCloud(p, QPointF(x, top ? h * 0.45 : h * 0.58), 14, cloud);
+  const double scale_x = w / kTableWidth;
+  if (top) {
+    // Avatars end at x 77, 420 and 763; their captions start at 165, 509 and 852.
+    for (const double x : {121.0, 464.5, 807.5}) {
+      PaintCloud(p, QPointF(x * scale_x, h * 0.45), 14 * scale_x, cloud);
+    }
+  } else {
+    // The own avatar ends at x 95, its captions start at 181.
+    PaintCloud(p, QPointF(138 * scale_x, h * 0.53), 14 * scale_x, cloud);
   }
   return image;
 }
