@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "server/profiles.h"
+#include "tests/support/fuzz_seeds.h"
 #include "wire/client_messages.h"
 #include "wire/game_messages.h"
 #include "wire/seating_messages.h"
@@ -86,6 +87,7 @@ template <typename M>
 void CheckBothWays(const std::vector<Golden<M>>& cases) {
   for (const Golden<M>& c : cases) {
     SCOPED_TRACE(c.Name);
+    SaveFuzzSeed(Fixture(c.Wire).Bytes);
     Packet with_past = Fixture(c.Wire);
     Apply(with_past, c.Past);
     EXPECT_EQ(M::Decode(with_past), c.Message);
@@ -105,6 +107,7 @@ template <typename M>
 void CheckDecode(const std::vector<OneWay<M>>& cases) {
   for (const OneWay<M>& c : cases) {
     SCOPED_TRACE(c.Name);
+    SaveFuzzSeed(Fixture(c.Wire).Bytes);
     EXPECT_EQ(M::Decode(Fixture(c.Wire)), c.Message);
   }
 }
