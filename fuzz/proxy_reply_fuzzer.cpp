@@ -1,6 +1,6 @@
-// The SOCKS5 handshake's replies in arbitrary splits, taken the way the tick host's
-// proxy step takes them: judge the buffer after every arrival, send the next request,
-// and once the relay stands hand the bytes behind the reply to the game's ring.
+// The SOCKS5 handshake's replies in arbitrary splits, through the step the tick host
+// takes after every arrival of proxy bytes: the next request, a failure, or the relay
+// standing with the bytes behind the reply handed to the game's ring.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -20,43 +20,28 @@ std::size_t Queued(const ProxyBuffer& buffer) {
   return (buffer.ProxyWriteIndex + ProxyBuffer::kSize - buffer.ProxyReadIndex) % ProxyBuffer::kSize;
 }
 
-void SendRequest(ConnectionState& connection) {
-  const std::optional<ProxyRequest> request =
-      BuildProxyRequest(connection.ProxyStep, connection.Launch);
-  if (!request) return;
-  connection.ProxyStep = request->NextStep;
-  connection.ProxyBuffer.Clear();
-}
-
 // False when the handshake has ended (failed); true while it waits or once it stands.
 bool TakeReply(ConnectionState& connection) {
   const std::size_t queued = Queued(connection.ProxyBuffer);
-  const ProxyReply reply = JudgeProxyReply(connection.ProxyStep, connection.ProxyBuffer);
-  switch (reply.Result) {
-    case ProxyReply::Outcome::kWait:
-    case ProxyReply::Outcome::kIgnored:
+  const std::size_t received = connection.ReceiveRing.QueuedBytes();
+  const ProxyProgress progress = TakeProxyReply(connection);
+  switch (progress.Result) {
+    case ProxyProgress::Outcome::kWait:
       return true;
-    case ProxyReply::Outcome::kFailed:
-      FUZZ_REQUIRE(!reply.FailureText.empty());
+    case ProxyProgress::Outcome::kFailed:
+      FUZZ_REQUIRE(!progress.FailureText.empty());
       return false;
-    case ProxyReply::Outcome::kNextRequest:
-      connection.ProxyStep = reply.Step;
-      SendRequest(connection);
-      return TakeReply(connection);
-    case ProxyReply::Outcome::kRelayStands:
+    case ProxyProgress::Outcome::kSend:
+      FUZZ_REQUIRE(!progress.Request.empty());
+      FUZZ_REQUIRE(Queued(connection.ProxyBuffer) == 0);
+      return true;
+    case ProxyProgress::Outcome::kRelayStands:
       break;
   }
-  FUZZ_REQUIRE(reply.Consumed <= queued);
-  connection.PacketPhase = true;
-  ProxyBuffer& buffer = connection.ProxyBuffer;
-  std::vector<std::uint8_t> rest;
-  for (std::size_t i = (buffer.ProxyReadIndex + reply.Consumed) % ProxyBuffer::kSize;
-       i != buffer.ProxyWriteIndex; i = (i + 1) % ProxyBuffer::kSize) {
-    rest.push_back(buffer.Bytes[i]);
-  }
-  FUZZ_REQUIRE(rest.size() == queued - reply.Consumed);
-  buffer.Clear();
-  if (!rest.empty()) DataArrival(connection, rest);
+  // The reply's own bytes stay behind; whatever came after it is the game's.
+  FUZZ_REQUIRE(connection.PacketPhase);
+  FUZZ_REQUIRE(Queued(connection.ProxyBuffer) == 0);
+  FUZZ_REQUIRE(connection.ReceiveRing.QueuedBytes() - received < queued);
   return true;
 }
 
@@ -79,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     connection.Launch.ProxyPassword = u"secret";
   }
   connection.ProxyStep = proxy_step::kGreeting;
-  SendRequest(connection);
+  FUZZ_REQUIRE(NextProxyRequest(connection).has_value());
   while (input.remaining_bytes() > 0) {
     const std::size_t length = input.ConsumeIntegralInRange<std::size_t>(1, 64);
     const std::vector<std::uint8_t> chunk = input.ConsumeBytes<std::uint8_t>(length);

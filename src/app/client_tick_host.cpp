@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "app/message_dispatcher.h"
 #include "lobby/lobby_window.h"
@@ -203,47 +205,32 @@ bool ClientTickHost::OpenProxyConnection(bool& timed_out) {
 }
 
 void ClientTickHost::SendProxyRequest() {
-  ConnectionState& connection = form_.Connection();
-  const std::optional<ProxyRequest> request =
-      BuildProxyRequest(connection.ProxyStep, connection.Launch);
-  if (!request) return;
-  connection.ProxyStep = request->NextStep;
-  connection.ProxyBuffer.Clear();
-  form_.Winsock1().SendData(request->Bytes);
+  if (const std::optional<std::vector<std::uint8_t>> request =
+          NextProxyRequest(form_.Connection())) {
+    form_.Winsock1().SendData(*request);
+  }
 }
 
 void ClientTickHost::OnProxyReply() {
   ConnectionState& connection = form_.Connection();
   Winsock& socket = form_.Winsock1();
-  const ProxyReply reply = JudgeProxyReply(connection.ProxyStep, connection.ProxyBuffer);
-  switch (reply.Result) {
-    case ProxyReply::Outcome::kWait:
-    case ProxyReply::Outcome::kIgnored:
+  const ProxyProgress progress = TakeProxyReply(connection);
+  switch (progress.Result) {
+    case ProxyProgress::Outcome::kWait:
       return;
-    case ProxyReply::Outcome::kFailed:
-      hooks_.ShowMessage(QString::fromStdU16String(reply.FailureText), kProxyCaption);
+    case ProxyProgress::Outcome::kFailed:
+      hooks_.ShowMessage(QString::fromStdU16String(progress.FailureText), kProxyCaption);
       socket.Close();
       return;
-    case ProxyReply::Outcome::kNextRequest:
-      connection.ProxyStep = reply.Step;
-      SendProxyRequest();
+    case ProxyProgress::Outcome::kSend:
+      socket.SendData(progress.Request);
       return;
-    case ProxyReply::Outcome::kRelayStands:
+    case ProxyProgress::Outcome::kRelayStands:
       break;
   }
-  connection.PacketPhase = true;
   heming::PostToLobby(LobbyMsg771);
   form_.Controls().Sysmsg[0]->clear();
   form_.Controls().Sysmsg[0]->addItem(kProxyReadyLine);
-  // Bytes behind the reply already belong to the game.
-  ProxyBuffer& buffer = connection.ProxyBuffer;
-  std::vector<std::uint8_t> rest;
-  for (std::size_t i = (buffer.ProxyReadIndex + reply.Consumed) % ProxyBuffer::kSize;
-       i != buffer.ProxyWriteIndex; i = (i + 1) % ProxyBuffer::kSize) {
-    rest.push_back(buffer.Bytes[i]);
-  }
-  buffer.Clear();
-  if (!rest.empty()) DataArrival(connection, rest);
   socket.SendData(connection.LoginPacket.Bytes);
   form_.TimerBong().start();
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "net/transport.h"
+
 namespace heming {
 
 namespace {
@@ -155,6 +157,48 @@ ProxyReply JudgeProxyReply(std::uint8_t step, const ProxyBuffer& buffer) {
     return ProxyReply{ProxyReply::Outcome::kWait, step, 0, {}};
   }
   return ProxyReply{ProxyReply::Outcome::kRelayStands, step, *length, {}};
+}
+
+std::optional<std::vector<std::uint8_t>> NextProxyRequest(ConnectionState& connection) {
+  std::optional<ProxyRequest> request = BuildProxyRequest(connection.ProxyStep, connection.Launch);
+  if (!request) return std::nullopt;
+  connection.ProxyStep = request->NextStep;
+  connection.ProxyBuffer.Clear();
+  return std::move(request->Bytes);
+}
+
+ProxyProgress TakeProxyReply(ConnectionState& connection) {
+  ProxyProgress progress;
+  const ProxyReply reply = JudgeProxyReply(connection.ProxyStep, connection.ProxyBuffer);
+  switch (reply.Result) {
+    case ProxyReply::Outcome::kWait:
+    case ProxyReply::Outcome::kIgnored:
+      return progress;
+    case ProxyReply::Outcome::kFailed:
+      progress.Result = ProxyProgress::Outcome::kFailed;
+      progress.FailureText = reply.FailureText;
+      return progress;
+    case ProxyReply::Outcome::kNextRequest:
+      connection.ProxyStep = reply.Step;
+      if (std::optional<std::vector<std::uint8_t>> request = NextProxyRequest(connection)) {
+        progress.Result = ProxyProgress::Outcome::kSend;
+        progress.Request = std::move(*request);
+      }
+      return progress;
+    case ProxyReply::Outcome::kRelayStands:
+      break;
+  }
+  connection.PacketPhase = true;
+  ProxyBuffer& buffer = connection.ProxyBuffer;
+  std::vector<std::uint8_t> rest;
+  for (std::size_t i = (buffer.ProxyReadIndex + reply.Consumed) % ProxyBuffer::kSize;
+       i != buffer.ProxyWriteIndex; i = (i + 1) % ProxyBuffer::kSize) {
+    rest.push_back(buffer.Bytes[i]);
+  }
+  buffer.Clear();
+  if (!rest.empty()) DataArrival(connection, rest);
+  progress.Result = ProxyProgress::Outcome::kRelayStands;
+  return progress;
 }
 
 }  // namespace heming

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "net/connection_state.h"
 #include "net/launch_parameters.h"
 #include "net/rings.h"
 
@@ -55,5 +56,26 @@ struct ProxyReply {
   std::u16string FailureText;
 };
 ProxyReply JudgeProxyReply(std::uint8_t step, const ProxyBuffer& buffer);
+
+// The request of the connection's current step, with the step moved on to the one
+// that awaits its reply and the proxy buffer emptied for that reply; nothing when
+// there is no request to send.
+std::optional<std::vector<std::uint8_t>> NextProxyRequest(ConnectionState& connection);
+
+// Takes the proxy's reply from the bytes buffered so far. Once the relay stands the
+// packet phase begins, and the bytes that came behind the reply already belong to the
+// game: they go to the receive ring.
+struct ProxyProgress {
+  enum class Outcome {
+    kWait,         // nothing to do until more bytes arrive
+    kSend,         // send Request
+    kRelayStands,  // log in
+    kFailed,       // show FailureText and close the socket
+  };
+  Outcome Result = Outcome::kWait;
+  std::vector<std::uint8_t> Request;
+  std::u16string FailureText;
+};
+ProxyProgress TakeProxyReply(ConnectionState& connection);
 
 }  // namespace heming
