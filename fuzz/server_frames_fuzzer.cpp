@@ -96,6 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteAll(fd, data + at, std::min(Packet::kSize, size - at));
     open = Pump(fd);
   }
+  // A reset rather than an orderly close: a closing side keeps its port for a minute,
+  // and tens of thousands of inputs a minute would use up the loopback's ports.
+  const linger abortive{1, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
   ::close(fd);
   for (int round = 0; round < 50 && server->client_count() > 0; ++round) {
     QCoreApplication::processEvents();
