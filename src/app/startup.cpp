@@ -145,7 +145,7 @@ bool FormLoad(const StartupInputs& inputs, TableState& state, MainForm& form, Ap
   form.TimerKeepAlive().start();
 
   form.show();
-  LayoutTable(state, view, form.Controls(), inputs.ScreenWidth);
+  LayoutTable(state, view, form.Controls(), form.Pic1()->width());
   state.SeatBlocks[0].SeatMask = 0;
   state.Reconnected = false;
 

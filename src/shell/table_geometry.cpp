@@ -90,7 +90,7 @@ SeatLayout ComputeSeatLayout(float scale_x, float scale_y) {
   return layout;
 }
 
-TableLayout ComputeTableLayout(float scale_x, float scale_y, int screen_width,
+TableLayout ComputeTableLayout(float scale_x, float scale_y, int surface_width,
                                const SeatLayout& seats) {
   const Scaler s{scale_x, scale_y};
   const bool reduced = scale_x < 1;
@@ -115,7 +115,9 @@ TableLayout ComputeTableLayout(float scale_x, float scale_y, int screen_width,
   for (int i = 4; i <= 6; ++i) {
     const float height = *layout.Operation[i].Height;
     layout.Operation[i].Top = *seats.imgLocation.Top - static_cast<float>(i - 2) * height;
-    layout.Operation[i].Left = static_cast<float>(screen_width) - *layout.Operation[i].Width - 10;
+    // From the table's right edge: on a screen wider than the framed table, the
+    // screen's edge would put them outside the window.
+    layout.Operation[i].Left = static_cast<float>(surface_width) - *layout.Operation[i].Width - 10;
   }
 
   layout.HandCard = s.Size(90, 120);

@@ -97,7 +97,7 @@ struct TableLayout {
   std::int16_t DealSourceLeft = 0;
 };
 
-TableLayout ComputeTableLayout(float scale_x, float scale_y, int screen_width,
+TableLayout ComputeTableLayout(float scale_x, float scale_y, int surface_width,
                                const SeatLayout& seats);
 
 // The two banners: the top one at (0, 0), the bottom one with its bottom edge on the

@@ -133,9 +133,9 @@ void LayoutSeats(TableState& state, TableViewState& view, TableControls& c) {
   }
 }
 
-void LayoutTable(TableState& state, TableViewState& view, TableControls& c, int screen_width) {
+void LayoutTable(TableState& state, TableViewState& view, TableControls& c, int surface_width) {
   const SeatLayout seats = ComputeSeatLayout(view.ScaleX, view.ScaleY);
-  const TableLayout layout = ComputeTableLayout(view.ScaleX, view.ScaleY, screen_width, seats);
+  const TableLayout layout = ComputeTableLayout(view.ScaleX, view.ScaleY, surface_width, seats);
 
   Place(c.Time_Img, layout.Time_Img);
   Place(c.Number, layout.Number);

@@ -22,11 +22,12 @@ void LayoutSeats(TableState& state, TableViewState& view, TableControls& control
 
 // Countdown, action buttons, card pictures, stacks, declaration buttons, bubbles,
 // message strip, chat line, web panel and the deal geometry; runs once the window is
-// shown. `screen_width` places the small action buttons at the screen's right edge.
+// shown. `surface_width` (the width of `Pic1`) places the small action buttons at the
+// table's right edge.
 // On the reduced table the message lines and the 记录 caption get the largest font
 // that fits their boxes.
 void LayoutTable(TableState& state, TableViewState& view, TableControls& controls,
-                 int screen_width);
+                 int surface_width);
 
 // The table window was resized or restored (not minimised): raise it, minimise the
 // lobby, leave the hidden mode the hide key started, and forget the turn timeouts.

@@ -38,7 +38,7 @@ struct LaidOutTable {
     ArrangeSurface(form.View(), c);
     LayoutSeats(state, form.View(), c);
     form.show();
-    LayoutTable(state, form.View(), c, screen_width);
+    LayoutTable(state, form.View(), c, geometry.Pic1.Width);
   }
 };
 

@@ -93,12 +93,6 @@ TEST(TableLayoutTest, ReducedTable) {
   EXPECT_EQ(table.DealSourceLeft, 625);
 }
 
-TEST(TableLayoutTest, SmallActionButtonsFollowTheScreenNotTheWindow) {
-  const TableLayout table =
-      ComputeTableLayout(kReduced, kReduced, 1280, ComputeSeatLayout(kReduced, kReduced));
-  EXPECT_EQ(*table.Operation[5].Left, 1221.5625f);
-}
-
 TEST(BannerTest, BottomBannerSitsOnTheSurfaceBottom) {
   const BannerLayout full = ComputeBanners(1, 1, 768);
   EXPECT_FALSE(full.Stretch);

@@ -99,6 +99,25 @@ TEST(WindowChromeTest, WideScreenOfTableHeightPaintsOnlyTheSides) {
   EXPECT_EQ(t.Under({300, 8}), t.form.Pic1());
 }
 
+// Sort, previous play and restore keep to the table's right edge: on a screen wider
+// than the table the screen's edge would put them outside the window.
+TEST(WindowChromeTest, SmallActionButtonsStayOnTheTableOnEveryScreen) {
+  struct Case {
+    int width, height;
+    int left;  // of each small action button inside the surface
+  };
+  for (const Case& k : {Case{1280, 1024, 952}, Case{1280, 768, 952}, Case{1024, 768, 952},
+                        Case{1280, 720, 966}, Case{800, 600, 742}}) {
+    SCOPED_TRACE(testing::Message() << k.width << "x" << k.height);
+    FramedTable t(k.width, k.height);
+    for (int b = 4; b <= 6; ++b) {
+      const QRect button = t.c.Operation[b]->geometry();
+      EXPECT_EQ(button.left(), k.left);
+      EXPECT_TRUE(t.form.Pic1()->rect().contains(button)) << "button " << b;
+    }
+  }
+}
+
 TEST(WindowChromeTest, HoverStaysOnTheFirstButtonUntilTheFrameOrTheStrip) {
   FramedTable t(1280, 1024);
   const auto expect_pictures = [&](int close_item, int min_item, const char* step) {
