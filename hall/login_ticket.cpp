@@ -1,28 +1,31 @@
 #include "hall/login_ticket.h"
 
-#include <sys/stat.h>
-
 #include <QDateTime>
-#include <QFile>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <string_view>
 
 #include "hall/hall_options.h"
+#include "server/login_tickets.h"
 
 namespace heming::hall {
 
 namespace {
 
-constexpr qint64 kSecretMax = 4096;
+std::string_view View(const QByteArray& bytes) {
+  return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
 
 }  // namespace
 
 QString SignTicket(const QByteArray& secret, const QString& account, qint64 expiry,
                    const QByteArray& nonce) {
-  const QByteArray head = "t1." + QByteArray::number(expiry) + '.' + nonce;
-  const QByteArray mac = QMessageAuthenticationCode::hash(head + '.' + account.toUtf8(), secret,
-                                                          QCryptographicHash::Sha256);
-  return QString::fromLatin1(head + '.' + mac.toHex());
+  const QByteArray account_bytes = account.toUtf8();
+  const std::string mac = server::TicketMac(View(secret), View(account_bytes), expiry, View(nonce));
+  return QStringLiteral("%1.%2.%3.%4")
+      .arg(QLatin1String(server::kTicketVersion.data(),
+                         static_cast<qsizetype>(server::kTicketVersion.size())))
+      .arg(expiry)
+      .arg(QString::fromLatin1(nonce), QString::fromStdString(mac));
 }
 
 QString FreshTicket(const QByteArray& secret, const QString& account) {
@@ -34,30 +37,10 @@ QString FreshTicket(const QByteArray& secret, const QString& account) {
 }
 
 std::optional<QString> LoadTicketSecret(const QString& path, QByteArray& secret) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return QStringLiteral("cannot read ticket secret file \"%1\"").arg(path);
-  }
-  struct stat info {};
-  if (::fstat(file.handle(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return QStringLiteral("ticket secret file \"%1\" is not a regular file").arg(path);
-  }
-  if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-    return QStringLiteral(
-               "ticket secret file \"%1\" is open to group or others; make it readable by its "
-               "owner only (chmod 600)")
-        .arg(path);
-  }
-  QByteArray text = file.read(kSecretMax + 1);
-  if (text.size() > kSecretMax) {
-    return QStringLiteral("ticket secret file \"%1\" is longer than %2 bytes")
-        .arg(path)
-        .arg(kSecretMax);
-  }
-  // A final line end is the editor's, not the secret's.
-  while (text.endsWith('\n') || text.endsWith('\r')) text.chop(1);
-  if (text.isEmpty()) return QStringLiteral("ticket secret file \"%1\" is empty").arg(path);
-  secret = text;
+  std::string text;
+  const std::string error = server::LoadTicketSecret(path.toStdString(), text);
+  if (!error.empty()) return QString::fromStdString(error);
+  secret = QByteArray::fromStdString(text);
   return std::nullopt;
 }
 

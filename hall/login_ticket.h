@@ -20,8 +20,9 @@ QString SignTicket(const QByteArray& secret, const QString& account, qint64 expi
 // random source.
 QString FreshTicket(const QByteArray& secret, const QString& account);
 
-// Reads the shared secret from a regular file that neither group nor others may read or
-// write; a final line end is dropped and an empty secret refused. Returns the fault.
+// Reads the shared secret by the server's own rules: a regular file that neither
+// group nor others may read or write; a final line end is dropped and an empty secret
+// refused. Returns the fault.
 std::optional<QString> LoadTicketSecret(const QString& path, QByteArray& secret);
 
 // The key a seating hands to the client: the key typed into the hall, else a ticket
