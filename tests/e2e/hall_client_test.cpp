@@ -13,17 +13,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "tests/support/program_output.h"
+
 namespace {
 
 const QString kBin = QStringLiteral(HEMING_BIN_DIR);
 
-bool ProcessAlive(qint64 pid) {
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return false;
-  const QByteArray line = stat.readAll();
-  const qsizetype after_name = line.lastIndexOf(')');
-  return after_name >= 0 && line.mid(after_name + 2, 1) != "Z";
-}
+using heming::testing::ProcessRunning;
 
 class HallClientTest : public ::testing::Test {
  protected:
@@ -36,11 +32,11 @@ class HallClientTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (client_pid_ > 0 && ProcessAlive(client_pid_)) {
+    if (client_pid_ > 0 && ProcessRunning(client_pid_)) {
       ::kill(static_cast<pid_t>(client_pid_), SIGTERM);
       QElapsedTimer clock;
       clock.start();
-      while (ProcessAlive(client_pid_) && clock.elapsed() < 5000) QThread::msleep(20);
+      while (ProcessRunning(client_pid_) && clock.elapsed() < 5000) QThread::msleep(20);
     }
     if (hall_.state() != QProcess::NotRunning) {
       hall_.kill();
@@ -62,20 +58,7 @@ class HallClientTest : public ::testing::Test {
   }
 
   QRegularExpressionMatch AwaitMatch(const QRegularExpression& pattern, int timeout_ms = 8000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeout_ms) {
-      while (hall_.canReadLine()) {
-        const QString line = QString::fromUtf8(hall_.readLine()).trimmed();
-        log_ << line;
-        QRegularExpressionMatch match = pattern.match(line);
-        if (match.hasMatch()) return match;
-      }
-      hall_.waitForReadyRead(100);
-    }
-    ADD_FAILURE() << "no line matching " << pattern.pattern().toStdString() << " in:\n"
-                  << log_.join('\n').toStdString();
-    return {};
+    return heming::testing::AwaitOutputLine(hall_, log_, pattern, timeout_ms);
   }
 
   void Tell(const char* command) {
@@ -140,7 +123,7 @@ TEST_F(HallClientTest, HallSeatsTheClientAndTheyTalk) {
   Tell("quit");
   ASSERT_TRUE(hall_.waitForFinished(5000));
   EXPECT_EQ(hall_.exitCode(), 0);
-  EXPECT_TRUE(ProcessAlive(client_pid_)) << "the client outlives the lobby until it needs it";
+  EXPECT_TRUE(ProcessRunning(client_pid_)) << "the client outlives the lobby until it needs it";
 }
 
 TEST_F(HallClientTest, BadCommandLineIsAClearErrorWithCode2) {

@@ -11,6 +11,7 @@
 #include "lobby/lobby_window.h"
 #include "model/hand_play.h"
 #include "shell/main_form.h"
+#include "tests/support/program_output.h"
 #include "tests/support/window_fixture.h"
 #include "wire/gbk.h"
 
@@ -29,12 +30,8 @@ class ServerTableTest : public RuntimeDirTest {
                              QStringLiteral(":memory:")} +
                      options);
     ASSERT_TRUE(server.waitForStarted(5000));
-    const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
     QString output;
-    while (!listening.match(output).hasMatch() && server.waitForReadyRead(5000)) {
-      output += QString::fromUtf8(server.readAllStandardOutput());
-    }
-    port = listening.match(output).captured(1).toInt();
+    port = AwaitListeningPort(server, &output);
     ASSERT_GT(port, 0) << output.toStdString();
   }
 

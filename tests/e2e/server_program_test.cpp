@@ -2,12 +2,12 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <regex>
 
 #include "test_client.h"
+#include "tests/support/program_output.h"
 #include "wire/gbk.h"
 #include "wire/packet_text.h"
 
@@ -123,17 +123,7 @@ std::uint16_t StartServer(QProcess& process, const QStringList& args) {
   process.start(HEMING_SERVER_PATH,
                 QStringList{"--listen", "127.0.0.1:0", "--db", ":memory:"} + args);
   if (!process.waitForStarted()) return 0;
-  std::uint16_t port = 0;
-  RunUntil(
-      [&] {
-        if (!process.canReadLine()) return false;
-        const QString line = QString::fromUtf8(process.readLine());
-        const QRegularExpressionMatch m = QRegularExpression(":(\\d+),").match(line);
-        if (m.hasMatch()) port = static_cast<std::uint16_t>(m.captured(1).toUInt());
-        return port != 0;
-      },
-      5000);
-  return port;
+  return static_cast<std::uint16_t>(heming::testing::AwaitListeningPort(process));
 }
 
 TEST(ServerProgram, TerminationDuringAGameSendsTheAbortNotice) {

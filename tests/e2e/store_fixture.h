@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStringList>
 #include <string>
 #include <vector>
 
 #include "server/profiles.h"
+#include "tests/support/program_output.h"
 
 // What the store tests share: a heming-server started on a store, and the check that
 // every profile equals the sum of the settlements stored for it.
@@ -52,12 +52,7 @@ inline std::uint16_t StartStoreServer(QProcess& server, const QStringList& args)
   server.start(QStringLiteral(HEMING_SERVER_PATH),
                QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")} + args);
   if (!server.waitForStarted(5000)) return 0;
-  const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
-  QString output;
-  while (!listening.match(output).hasMatch() && server.waitForReadyRead(5000)) {
-    output += QString::fromUtf8(server.readAll());
-  }
-  return static_cast<std::uint16_t>(listening.match(output).captured(1).toUInt());
+  return static_cast<std::uint16_t>(testing::AwaitListeningPort(server));
 }
 
 }  // namespace heming::server

@@ -22,26 +22,18 @@
 
 #include "tests/shell/table_fixture.h"
 #include "tests/support/page_server.h"
+#include "tests/support/program_output.h"
+#include "tests/support/window_fixture.h"
 
 namespace heming {
 namespace {
 
 using testing::PageServer;
+using testing::Pump;
+using testing::PumpUntil;
 using testing::RefusedAddress;
 
 const QString kBin = QStringLiteral(HEMING_BIN_DIR);
-
-template <typename Condition>
-bool PumpUntil(Condition condition, int timeout_ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > timeout_ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(5);
-  }
-  return true;
-}
 
 // The colour on the screen at the middle of `widget`.
 QColor ScreenColourAt(const QWidget* widget) {
@@ -68,13 +60,13 @@ TEST(WebPanelOnXTest, PageIsDrawnInThePanelsPlaceAndAFailedPageHidesIt) {
   ASSERT_TRUE(web.Navigate(RefusedAddress()));
   ASSERT_TRUE(PumpUntil([&] { return web.Failed(); }, 30000));
   EXPECT_FALSE(view->isVisible());
-  PumpUntil([] { return false; }, 300);
+  Pump(300);
   EXPECT_NE(ScreenColourAt(view), kPageGreen) << "the hidden panel still shows its page";
 
   // A later page that loads fine does not bring the panel back.
   ASSERT_TRUE(web.Navigate(pages.Address("/again")));
   PumpUntil([&] { return pages.Asked("/again"); }, 30000);
-  PumpUntil([] { return false; }, 1000);
+  Pump(1000);
   EXPECT_FALSE(view->isVisible());
   EXPECT_NE(ScreenColourAt(view), kPageGreen);
 }
@@ -110,13 +102,6 @@ std::map<qint64, QString> ChildProcesses(qint64 pid) {
     }
   }
   return children;
-}
-
-bool ProcessEnded(qint64 pid) {
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return true;
-  const QByteArray line = stat.readAll();
-  return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
 }
 
 std::string ChildPrograms(qint64 pid) {
@@ -160,12 +145,8 @@ class SeatedProgramTest : public ::testing::Test {
                               QStringLiteral("--db"), QStringLiteral(":memory:")} +
                       options);
     ASSERT_TRUE(server_.waitForStarted(5000));
-    const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
     QString output;
-    while (!listening.match(output).hasMatch() && server_.waitForReadyRead(5000)) {
-      output += QString::fromUtf8(server_.readAllStandardOutput());
-    }
-    port_ = listening.match(output).captured(1).toInt();
+    port_ = testing::AwaitListeningPort(server_, &output);
     ASSERT_GT(port_, 0) << output.toStdString();
   }
 
@@ -184,20 +165,7 @@ class SeatedProgramTest : public ::testing::Test {
   }
 
   QRegularExpressionMatch AwaitLine(const QRegularExpression& pattern) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 20000) {
-      while (hall_.canReadLine()) {
-        const QString line = QString::fromUtf8(hall_.readLine()).trimmed();
-        log_ << line;
-        QRegularExpressionMatch match = pattern.match(line);
-        if (match.hasMatch()) return match;
-      }
-      hall_.waitForReadyRead(100);
-    }
-    ADD_FAILURE() << "no line matching " << pattern.pattern().toStdString() << " in:\n"
-                  << log_.join('\n').toStdString();
-    return {};
+    return testing::AwaitOutputLine(hall_, log_, pattern, 20000);
   }
 
   QTemporaryDir runtime_;
@@ -224,7 +192,7 @@ TEST_F(SeatedProgramTest, AdvertRunsInHemingWebAndTheTableStaysFreeOfTheEngine) 
   ASSERT_TRUE(PumpUntil([&] { return !pages.Requests().empty(); }, 60000))
       << "the advert was never asked for";
   EXPECT_EQ(pages.Requests().front(), "GET /advert HTTP/1.1");
-  PumpUntil([] { return false; }, 2000);  // the page loaded and taken into the table
+  Pump(2000);  // the page loaded and taken into the table
   EXPECT_EQ(ChildPrograms(client_pid_), "heming-web");
   EXPECT_EQ(MappedLibraries(client_pid_, kHeavyLibraries), "");
 
@@ -234,7 +202,7 @@ TEST_F(SeatedProgramTest, AdvertRunsInHemingWebAndTheTableStaysFreeOfTheEngine) 
   const qint64 web_pid = children.begin()->first;
   ::kill(static_cast<pid_t>(client_pid_), SIGKILL);
   client_pid_ = 0;
-  EXPECT_TRUE(PumpUntil([&] { return ProcessEnded(web_pid); }, 10000));
+  EXPECT_TRUE(PumpUntil([&] { return !testing::ProcessRunning(web_pid); }, 10000));
 }
 
 }  // namespace

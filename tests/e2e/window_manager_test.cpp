@@ -18,6 +18,7 @@
 
 #include "shell/main_form.h"
 #include "tests/e2e/server_fixture.h"
+#include "tests/support/xvfb.h"
 
 namespace heming {
 namespace {
@@ -107,39 +108,6 @@ TEST_F(WindowManagerTest, TableDragsByItsTopStripAndMinimisesWithItsOwnButton) {
   EXPECT_TRUE(observed.ends.empty());
 }
 
-// Starts Xvfb at the size of the tested screen on a free display; its pid, or -1.
-pid_t StartXvfb(std::string& display) {
-  int fds[2];
-  if (::pipe(fds) != 0) return -1;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    const std::string fd = std::to_string(fds[1]);
-    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(fds[1]);
-  std::string number;
-  char ch = 0;
-  fd_set ready;
-  timeval wait{10, 0};
-  FD_ZERO(&ready);
-  FD_SET(fds[0], &ready);
-  while (pid > 0 && ::select(fds[0] + 1, &ready, nullptr, nullptr, &wait) > 0 &&
-         ::read(fds[0], &ch, 1) == 1 && ch != '\n') {
-    number += ch;
-  }
-  ::close(fds[0]);
-  if (number.empty()) {
-    if (pid > 0) ::kill(pid, SIGTERM);
-    return -1;
-  }
-  display = ":" + number;
-  return pid;
-}
-
 pid_t StartWindowManager() {
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -194,7 +162,7 @@ int main(int argc, char** argv) {
     if (!missing.isEmpty()) {
       g_no_display = "needs " + missing.join(QStringLiteral(", ")).toStdString() +
                      " (bash scripts/setup installs them)";
-    } else if ((xvfb = heming::StartXvfb(display)) < 0) {
+    } else if ((xvfb = heming::testing::StartXvfb(display)) < 0) {
       g_no_display = "Xvfb did not start";
     } else {
       ::setenv("DISPLAY", display.c_str(), 1);

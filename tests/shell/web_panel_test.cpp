@@ -11,24 +11,15 @@
 
 #include "table_fixture.h"
 #include "tests/support/page_server.h"
+#include "tests/support/window_fixture.h"
 
 namespace heming {
 namespace {
 
 using testing::PageServer;
+using testing::Pump;
+using testing::PumpUntil;
 using testing::RefusedAddress;
-
-template <typename Condition>
-bool PumpUntil(Condition condition, int timeout_ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > timeout_ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 TEST(WebPanelTest, OnlyWebAddressesAreShownAndNothingElseStartsTheBrowser) {
   LaidOutTable table(1024, 768);
@@ -89,7 +80,7 @@ TEST(WebPanelTest, LoadedPageShowsThePanelAndAFailureHidesItForGood) {
   ASSERT_TRUE(web.Navigate(pages.Address("/again")));
   EXPECT_FALSE(view->isVisible());
   ASSERT_TRUE(PumpUntil([&] { return pages.Asked("/again"); }, 30000));
-  PumpUntil([] { return false; }, 500);
+  Pump(500);
   EXPECT_FALSE(view->isVisible());
   EXPECT_EQ(web.View(), view) << "one panel, one browser program";
 }
