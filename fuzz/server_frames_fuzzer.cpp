@@ -16,6 +16,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/socket_feed.h"
 #include "server/server.h"
 #include "wire/client_messages.h"
 #include "wire/protocol.h"
@@ -36,15 +37,6 @@ heming::server::ServerOptions Options() {
   options.BotDelayMs = 0;
   options.Keys["fuzz"] = "key";
   return options;
-}
-
-void WriteAll(int fd, const std::uint8_t* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::send(fd, bytes, size, MSG_NOSIGNAL);
-    if (written <= 0) return;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
 }
 
 // Lets the server and its table run a few rounds, reading what it sends. False once the

@@ -19,6 +19,7 @@
 #include <span>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/socket_feed.h"
 #include "lobby/lobby_window.h"
 #include "lobby/table_window_proc.h"
 #include "platform/window_frame.h"
@@ -37,15 +38,6 @@ struct Fixture {
 };
 
 Fixture* fixture = nullptr;
-
-void WriteAll(int fd, const std::uint8_t* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::send(fd, bytes, size, MSG_NOSIGNAL);
-    if (written <= 0) return;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
 
 // Runs the event loop until the table window has closed the connection.
 void AwaitClose(int fd) {
