@@ -26,6 +26,7 @@ constexpr int kListenMs = 400;
 constexpr int kSilence = 30;
 constexpr int kHeard = 1000;
 constexpr int kWaitForSoundMs = 1500;
+constexpr int kFirstSoundMs = 10000;
 
 bool ShowsPicture(const QLabel* label, int id) {
   QPixmap expected;
@@ -47,6 +48,14 @@ class SettingsTest : public ::testing::Test {
     sink_ = std::make_unique<NullSink>();
     SetUpSoundPaths(QCoreApplication::applicationDirPath());
     OpenSoundDevice();
+    // The process's first sound opens the audio stream, which on a busy machine can
+    // take longer than a case's listening window; it is opened here, unmeasured.
+    if (sink_->Running() && Switches().FunctionSoundOn) {
+      sink_->StartRecording();
+      PlayEffect(QStringLiteral("pk/sys020.wav"));
+      sink_->HeardWithin(kFirstSoundMs, kHeard);
+      StopWave();
+    }
   }
 
   static void TearDownTestSuite() {
