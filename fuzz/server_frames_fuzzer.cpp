@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   address.sin_family = AF_INET;
   address.sin_port = htons(server->port());
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  FUZZ_REQUIRE(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+  FUZZ_REQUIRE(ConnectSocket(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address));
   bool open = Pump(fd);
   const bool logs_in =
       size >= Packet::kSize && (data[Packet::kCommand] == command::kLogin ||

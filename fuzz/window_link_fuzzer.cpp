@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, fixture->Path.c_str(), sizeof address.sun_path - 1);
-  FUZZ_REQUIRE(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+  FUZZ_REQUIRE(ConnectSocket(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address));
   const std::size_t first = std::min<std::size_t>(data[0], stream.size());
   WriteAll(fd, stream.data(), first);
   QCoreApplication::processEvents();
