@@ -1,10 +1,14 @@
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 #include <QStringList>
 #include <cstdio>
 #include <cstring>
 
 #include "app/table_application.h"
+#include "table/picture_resources.h"
+#include "table/picture_tables.h"
 
 namespace {
 
@@ -39,6 +43,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   QApplication app(argc, argv);
+  // Every window of the table carries the program's icon: the task list shows it, and
+  // the painted frame puts it in the caption's corner.
+  if (QPixmap icon; heming::ExtractResourcePicture(heming::kWindowIconPicture, icon)) {
+    QApplication::setWindowIcon(QIcon(icon));
+  }
   heming::StartupInputs inputs;
   // The lobby hands over one line; arguments split by a shell are joined again.
   QStringList words = QCoreApplication::arguments();

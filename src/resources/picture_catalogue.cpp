@@ -182,6 +182,7 @@ void AddDesignPictures(CatalogueBuilder& b) {
   b.Add(kScoreBoardPicture, 640, 480, PictureKind::WindowBackground).Variant = 0;
   b.Add(kHeroListPicture, 656, 448, PictureKind::WindowBackground).Variant = 1;
   b.Add(kPlayerCardPicture, 220, 330, PictureKind::WindowBackground).Variant = 2;
+  b.Add(kWindowIconPicture, 32, 32, PictureKind::WindowIcon);
 }
 
 std::vector<PictureSpec> BuildCatalogue() {

@@ -25,6 +25,7 @@ enum class PictureKind {
   FrameSkin,
   ChromeButton,      // Variant 0 close, 1 minimise; Look
   WindowBackground,  // Variant 0 score board, 1 hero list, 2 player card
+  WindowIcon,
 };
 
 enum class ButtonFamily { None, Toolbar, Dialog, Action, Declare, Phrase };

@@ -38,6 +38,7 @@ inline constexpr int kMinimizePressedPicture = 1015;
 inline constexpr int kScoreBoardPicture = 1016;  // Score background, 640 × 480
 inline constexpr int kHeroListPicture = 1017;    // Hero background, 656 × 448
 inline constexpr int kPlayerCardPicture = 1018;  // Information background, 220 × 330
+inline constexpr int kWindowIconPicture = 1019;  // the program's icon, 32 × 32
 
 // The role → resource id tables, built once at start-up for the table's scale.
 struct PictureTables {

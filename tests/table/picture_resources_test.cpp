@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "resources/picture_catalogue.h"
+#include "table/picture_tables.h"
 
 namespace heming {
 namespace {
@@ -172,6 +173,25 @@ TEST(PictureLooksTest, AvatarsAndBadgesCanBeToldApart) {
   }
   EXPECT_GT(MeanDifference(PictureImage(360), PictureImage(361)), 8);
   EXPECT_GT(MeanDifference(PictureImage(361), PictureImage(362)), 8);
+}
+
+// The frame shows the icon at 16 px: the crane must still stand out from its tile there,
+// and the rounded corners stay see-through.
+TEST(PictureLooksTest, WindowIconKeepsItsCraneAtTheCaptionSize) {
+  const QImage icon = PictureImage(kWindowIconPicture)
+                          .scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  int white = 0, teal = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const QRgb p = icon.pixel(x, y);
+      if (qAlpha(p) > 200 && qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200) ++white;
+      if (qAlpha(p) > 200 && qGreen(p) > qRed(p) + 30) ++teal;
+    }
+  }
+  EXPECT_GT(white, 8);
+  EXPECT_GT(teal, 60);
+  EXPECT_LT(qAlpha(icon.pixel(0, 0)), 128);
+  EXPECT_LT(qAlpha(icon.pixel(15, 15)), 128);
 }
 
 }  // namespace

@@ -184,6 +184,8 @@ QImage DrawPicture(const PictureSpec& picture) {
       return DrawChromeButton(picture);
     case PictureKind::WindowBackground:
       return DrawWindowBackground(picture);
+    case PictureKind::WindowIcon:
+      return DrawWindowIcon(picture);
   }
   return NewCanvas(picture.Width, picture.Height);
 }

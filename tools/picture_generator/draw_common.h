@@ -56,6 +56,7 @@ QImage DrawWebFrame(const PictureSpec& picture);
 QImage DrawLocationPanel(const PictureSpec& picture);
 QImage DrawFrameSkin(const PictureSpec& picture);
 QImage DrawWindowBackground(const PictureSpec& picture);
+QImage DrawWindowIcon(const PictureSpec& picture);
 
 QImage DrawPicture(const PictureSpec& picture);
 

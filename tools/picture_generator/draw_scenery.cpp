@@ -293,4 +293,32 @@ QImage DrawFrameSkin(const PictureSpec& picture) {
   return image;
 }
 
+QImage DrawWindowIcon(const PictureSpec& picture) {
+  // The frame's teal under a red sun and the white crane, drawn large enough to read
+  // at the 16 px of the caption strip.
+  const double w = picture.Width;
+  const double h = picture.Height;
+  QImage image = NewCanvas(picture.Width, picture.Height);
+  QPainter p(&image);
+  PreparePainter(p);
+  const QRectF tile(0.5, 0.5, w - 1, h - 1);
+  QLinearGradient teal(0, 0, 0, h);
+  teal.setColorAt(0, QColor(0x3a, 0xa8, 0x94));
+  teal.setColorAt(1, QColor(0x10, 0x40, 0x38));
+  p.setPen(QPen(kTrimGold, 1.5));
+  p.setBrush(teal);
+  p.drawRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), w / 6, h / 6);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xe0, 0x40, 0x30));
+  p.drawEllipse(QPointF(w * 0.70, h * 0.32), w * 0.16, h * 0.16);
+  QTransform place;
+  place.translate(w * 0.08, h * 0.22);
+  place.scale(w * 0.84, h * 0.60);
+  // Outlined as well as filled, so that the thin wings survive halving.
+  p.setPen(QPen(Qt::white, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::white);
+  p.drawPath(place.map(CranePath()));
+  return image;
+}
+
 }  // namespace heming::picgen
