@@ -11,6 +11,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -52,6 +53,17 @@ bool WriteWave(const std::filesystem::path& path, const Samples& samples) {
     Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(clipped * 32000.0)));
   }
   return static_cast<bool>(out);
+}
+
+// Qt's audio output stops its stream as soon as a sound's file is read out, and what the
+// audio server still holds of it is dropped: up to a tenth of a second, more on a busy
+// machine, which is all of a short click. Every sound that does not loop therefore ends
+// in this much silence, so that its audible part has played before the stop.
+constexpr double kTailSeconds = 0.25;
+
+Samples WithTail(Samples sound) {
+  sound.resize(sound.size() + static_cast<std::size_t>(kTailSeconds * kRate), 0.0);
+  return sound;
 }
 
 // A plucked note: a few harmonics under an exponential decay, with a short attack so
@@ -180,7 +192,8 @@ int main(int argc, char** argv) {
       {"music/majiang.wav", BackgroundTune()},
   };
   for (const Named& sound : sounds) {
-    if (!WriteWave(common / sound.Path, sound.Sound)) {
+    const bool loops = sound.Path == std::string_view("music/majiang.wav");
+    if (!WriteWave(common / sound.Path, loops ? sound.Sound : WithTail(sound.Sound))) {
       std::fprintf(stderr, "heming_sndgen: cannot write %s\n", sound.Path);
       return 1;
     }
@@ -193,7 +206,7 @@ int main(int argc, char** argv) {
       for (int number = 1; number <= kPhrases; ++number) {
         const std::string name = "tianjin/v27" + std::to_string(variant * 10) +
                                  std::to_string(sex) + "3a" + std::to_string(number) + ".wav";
-        if (!WriteWave(common / name, VoicePhrase(sex, variant, number))) {
+        if (!WriteWave(common / name, WithTail(VoicePhrase(sex, variant, number)))) {
           std::fprintf(stderr, "heming_sndgen: cannot write %s\n", name.c_str());
           return 1;
         }
