@@ -22,7 +22,9 @@ constexpr int kSettleMs = 300;  // long enough for a sound to load and reach the
 constexpr int kListenMs = 400;
 constexpr int kSilence = 30;  // the monitor of an idle null sink records zeros
 constexpr int kFaint = 100;
-constexpr int kWaitForSoundMs = 1500;
+// A sound that should play is waited for this long, since on a busy machine a new
+// stream can take seconds to start; the wait ends as soon as it is heard.
+constexpr int kSlowStartMs = 10000;
 
 class SoundLayerTest : public ::testing::Test {
  protected:
@@ -57,7 +59,7 @@ class SoundLayerTest : public ::testing::Test {
     PlayWave(Tone(), true);
     SetWaveVolume(level);
     // Even 30 dB down the tone is far above this; measured once it is surely playing.
-    sink_->HeardWithin(kWaitForSoundMs, kFaint);
+    sink_->HeardWithin(kSlowStartMs, kFaint);
     QTest::qWait(kSettleMs);
     return sink_->Record(kListenMs);
   }

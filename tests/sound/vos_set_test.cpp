@@ -25,8 +25,11 @@ constexpr int kSettleMs = 300;
 constexpr int kListenMs = 400;
 constexpr int kSilence = 30;
 constexpr int kHeard = 1000;
-constexpr int kWaitForSoundMs = 1500;
-constexpr int kFirstSoundMs = 10000;
+// A sound that should play is waited for this long, since on a busy machine a new
+// stream can take seconds to start; the wait ends as soon as it is heard.
+constexpr int kSlowStartMs = 10000;
+// A sound that should not play is listened for this long.
+constexpr int kListenForSilenceMs = 1500;
 
 bool ShowsPicture(const QLabel* label, int id) {
   QPixmap expected;
@@ -48,12 +51,12 @@ class SettingsTest : public ::testing::Test {
     sink_ = std::make_unique<NullSink>();
     SetUpSoundPaths(QCoreApplication::applicationDirPath());
     OpenSoundDevice();
-    // The process's first sound opens the audio stream, which on a busy machine can
-    // take longer than a case's listening window; it is opened here, unmeasured.
+    // The process's first sound also connects to the audio server; done here, so that
+    // no case pays for it.
     if (sink_->Running() && Switches().FunctionSoundOn) {
       sink_->StartRecording();
       PlayEffect(QStringLiteral("pk/sys020.wav"));
-      sink_->HeardWithin(kFirstSoundMs, kHeard);
+      sink_->HeardWithin(kSlowStartMs, kHeard);
       StopWave();
     }
   }
@@ -75,6 +78,12 @@ class SettingsTest : public ::testing::Test {
   static int HeardPeak() {
     QTest::qWait(kSettleMs);
     return Peak(sink_->Record(kListenMs));
+  }
+
+  // Whether what plays now is heard, waiting as long as a slow start may take.
+  static bool Heard() {
+    sink_->StartRecording();
+    return sink_->HeardWithin(kSlowStartMs, kHeard);
   }
 
   LaidOutTable table{1024, 768};
@@ -102,7 +111,7 @@ TEST_F(SettingsTest, TheWindowIsLaidOutInItsPixelUnits) {
 TEST_F(SettingsTest, MusicOffThenCancelStartsTheMusicAgain) {
   PlayWave(SoundFiles().Music, true);
   SetWaveVolume(kFullVolume);
-  ASSERT_GT(HeardPeak(), kHeard);
+  ASSERT_TRUE(Heard());
   Release(window.Command2[0]);
   EXPECT_FALSE(Switches().MusicOn);
   EXPECT_TRUE(ShowsPicture(window.Command2[0], 175));
@@ -112,8 +121,9 @@ TEST_F(SettingsTest, MusicOffThenCancelStartsTheMusicAgain) {
   EXPECT_FALSE(window.isVisible());
   EXPECT_TRUE(Switches().MusicOn);
   EXPECT_TRUE(ShowsPicture(window.Command2[0], 174));
-  EXPECT_GT(HeardPeak(), kHeard);
+  EXPECT_TRUE(Heard());
   // Looping: still playing well after the tune's first second.
+  QTest::qWait(1000);
   EXPECT_GT(HeardPeak(), kHeard);
   EXPECT_EQ(window.SettingChanged, (std::array<bool, 4>{}));
 }
@@ -206,23 +216,26 @@ TEST_F(SettingsTest, TheSwitchesSilenceTheirOwnSounds) {
       {"system sounds off", 1, false, false, true},
       {"function sounds off", 2, true, true, false},
   };
-  auto heard = [](const std::function<void()>& play) {
+  // Listens long where the sound should play and briefly where it should not.
+  auto heard = [](const std::function<void()>& play, bool expected) {
     // What the sink already holds of the sound before still drains after it stops.
     StopWave();
     QTest::qWait(kSettleMs);
     sink_->StartRecording();
     play();
-    return sink_->HeardWithin(kWaitForSoundMs, kHeard);
+    return sink_->HeardWithin(expected ? kSlowStartMs : kListenForSilenceMs, kHeard);
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
     Switches() = SoundSwitches();
     if (c.Option >= 0) window.Command2Click(c.Option);
-    EXPECT_EQ(heard([] { PlayEffect(QStringLiteral("pk/sys020.wav")); }), c.CardHeard)
+    EXPECT_EQ(heard([] { PlayEffect(QStringLiteral("pk/sys020.wav")); }, c.CardHeard), c.CardHeard)
         << "card raised";
-    EXPECT_EQ(heard([] { PlayEffect(QStringLiteral("pk/sys150.wav")); }), c.ResultHeard)
+    EXPECT_EQ(heard([] { PlayEffect(QStringLiteral("pk/sys150.wav")); }, c.ResultHeard),
+              c.ResultHeard)
         << "result";
-    EXPECT_EQ(heard([] { PlayCountdownWarning(); }), c.WarningHeard) << "countdown warning";
+    EXPECT_EQ(heard([] { PlayCountdownWarning(); }, c.WarningHeard), c.WarningHeard)
+        << "countdown warning";
     window.Command1Click(1);
   }
 }
